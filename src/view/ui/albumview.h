@@ -1,0 +1,142 @@
+#pragma once
+
+#include "view/gridgeometry.h"
+#include "view/selectionrule.h"
+
+#include "core/controlids.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <vector>
+
+class CAlbumDoc;
+class CellWindow;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class SoundPlayerWindow;
+
+// The album's one view: a grid of thumbnail cells with a scroll bar on the right, and below it
+// an information line and three edit rows for the current item's caption, keywords and
+// description. Only the visible cells exist as windows, so an album of any size opens at once.
+// The view owns the current item and the scroll position; the selection marks live in the items.
+class CAlbumView final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CAlbumView(CAlbumDoc *document, QWidget *parent = nullptr);
+    ~CAlbumView() override;
+
+    CAlbumDoc *document() const { return m_document; }
+
+    // ---- current item and grid state
+    int current() const { return m_current; }
+    // Makes `index` current (-1: none): a valid index is also selected, one past the list
+    // becomes the last item. An index below the visible cells' reach is ignored.
+    void setCurrent(int index);
+    // Forgets the current item and scrolls to the top (a newly opened album).
+    void resetState();
+    GridSize gridSize() const { return m_grid; }
+    int topRow() const { return m_topRow; }
+    int firstVisibleIndex() const { return m_topRow * m_grid.columns; }
+    int scrollMax() const { return m_scrollMax; }
+    GridReserve reserve() const;
+    void scrollGrid(ScrollAction action, int position = 0);
+    // The cell windows made so far (only the first rows x columns are shown).
+    const std::vector<CellWindow *> &cells() const { return m_cells; }
+    // Invalidates item `index`'s cell when it is visible.
+    void redrawItem(int index);
+    // Places cells and edit rows for the current size and item count.
+    void layoutView();
+
+    // ---- for the main frame
+    // The window rectangle `window` dragged at `edge`, snapped to whole cells.
+    QRect sizingRect(const QRect &window, SizingEdge edge, QSize nonClient, QSize desktop) const;
+    // Index of the item a drop at `point` (view coordinates) inserts before: the item under the
+    // point, the end when the point is past the last item.
+    int dropIndexAt(QPoint point) const;
+    // Tells the cells the screen changed (depth or size).
+    void displayChanged();
+    int displayDepth() const { return m_displayDepth; }
+    QColor cellColor() const { return m_cellColor; }
+
+    // ---- field labels (caption, keywords, description)
+    QStringList fieldLabels() const { return m_fieldLabels; }
+    void setFieldLabels(const QStringList &labels);
+
+    // ---- commands of the view
+    void removeSelectedItems(bool deleteFiles);
+    void removeCommand(); // 32776: asks whether to delete the files as well
+    void itemProperties(); // 32802
+    void selectAllItems(); // 57642
+    void selectNoItems(); // 32832
+    void fieldLabelsCommand(); // 32808
+    void copyFilesCommand(); // 32807
+    void openCurrentPicture(); // 32809
+    void playAttachedSound(); // 32818
+    void removeAttachedSound(); // 32833
+    bool hasCurrentItem() const;
+    bool currentHasAttachment() const;
+    bool hasSelection() const;
+
+    // ---- called by the cells
+    void clickItem(int index, Qt::KeyboardModifiers keys);
+    void startItemDrag(int index);
+    // Double click: the missing-file message, or the open-item request.
+    void openItem(int index);
+    // Page Up/Down, Home, End, Up, Down scroll; Delete asks for Remove. True when handled.
+    bool handleGridKey(int key);
+
+    QString informationLine() const;
+
+Q_SIGNALS:
+    void currentChanged(int index);
+    // The main frame opens the item: a picture in the picture window, media in the desktop's
+    // player.
+    void openItemRequested(int index);
+    // A drag of the selection begins (the clipboard transfer takes it from here).
+    void dragStarted(int index);
+    // A command the view wants run through the frame's command table (Delete posts Remove).
+    void commandRequested(int id);
+    // The user set new field labels; the frame writes them to the settings.
+    void fieldLabelsChanged(const QStringList &labels);
+    // A picture to show in the picture window.
+    void pictureRequested(const QString &path);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void onItemsChanged();
+    void placeCells();
+    void layoutEditRows();
+    void updateScrollBar();
+    void refreshFields();
+    void onCaptionEdited(const QString &text);
+    void onKeywordsEdited(const QString &text);
+    void onDescriptionEdited(const QString &text);
+    void applySelection(const SelectionOutcome &outcome, int previousCurrent);
+    int editHeight() const;
+    int labelWidth() const;
+
+    CAlbumDoc *m_document;
+    int m_current = -1;
+    int m_topRow = 0;
+    GridSize m_grid;
+    int m_scrollMax = 0;
+    int m_cellCounter = 0;
+    std::vector<CellWindow *> m_cells;
+    QScrollBar *m_scrollBar = nullptr;
+    QLabel *m_infoLine = nullptr;
+    QLabel *m_labels[3] = {}; // caption, keywords, description
+    QLineEdit *m_edits[3] = {}; // caption, keywords, description
+    QStringList m_fieldLabels;
+    bool m_textGuard = false;
+    int m_displayDepth = 24;
+    QColor m_cellColor;
+    QPointer<SoundPlayerWindow> m_player;
+};
