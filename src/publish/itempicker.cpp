@@ -205,11 +205,29 @@ QString ItemPicker::workingCopyPath(const PickEntry &entry) const
     return m_folder + entry.name + u'.' + extension;
 }
 
-void ItemPicker::noteCopy(const QString &path, qint64 itemBytes)
+void ItemPicker::noteCopy(const QString &path, qint64 copyBytes, qint64 itemBytes)
 {
     if (!m_copies.contains(path))
         m_copies.append(path);
-    m_estimate += QFileInfo(path).size() + itemBytes;
+    m_estimate += copyBytes + itemBytes;
+}
+
+// True when the working copy is a JPEG made from the decoded picture, false when it is the
+// file's own bytes.
+bool ItemPicker::convertsToJpeg(const MediaFile &file) const
+{
+    return (m_convert && file.isAlbumPictureType()
+               && mediaExtension(file.path) != QLatin1String("JPG"))
+        || becomesJpeg(file, m_mode);
+}
+
+QString makePendingCopy(const ChosenItem &chosen)
+{
+    if (chosen.pendingSource.isEmpty() || QFileInfo::exists(chosen.path))
+        return {};
+    QString failedFile;
+    const QString cause = copyProductFile(chosen.pendingSource, chosen.path, &failedFile);
+    return cause.isEmpty() ? QString() : failedFile + QStringLiteral(": ") + cause;
 }
 
 bool ItemPicker::makeWorkingCopy(const PickEntry &entry, const QString &copy)
@@ -217,8 +235,7 @@ bool ItemPicker::makeWorkingCopy(const PickEntry &entry, const QString &copy)
     const QString source = entry.item->absolutePath();
     const MediaFile file = identifyMediaFile(source);
     const bool albumType = file.isAlbumPictureType();
-    if ((m_convert && albumType && mediaExtension(source) != QLatin1String("JPG"))
-        || becomesJpeg(file, m_mode)) {
+    if (convertsToJpeg(file)) {
         DecodeResult read = albumType ? loadPicture(source) : loadMediaPicture(file);
         makeUpright(read, source);
         OwnedBlock block(read.block);
@@ -254,6 +271,7 @@ bool ItemPicker::makeWorkingCopy(const PickEntry &entry, const QString &copy)
 bool ItemPicker::refresh(Progress *progress)
 {
     m_problems.clear();
+    m_pending.clear();
     if (m_chosen.isEmpty()) {
         m_sizeText = QStringLiteral("0 ");
         return true;
@@ -274,10 +292,17 @@ bool ItemPicker::refresh(Progress *progress)
         const qint64 itemBytes = itemRecordBytes(*entry->item);
         if (progress)
             progress->setText(source);
-        if (QFileInfo::exists(copy))
-            noteCopy(copy, itemBytes); // an earlier copy of that name is adopted as it is
-        else if (makeWorkingCopy(*entry, copy))
-            noteCopy(copy, itemBytes);
+        const QFileInfo sourceInfo(source);
+        if (QFileInfo::exists(copy)) {
+            // An earlier copy of that name is adopted as it is.
+            noteCopy(copy, QFileInfo(copy).size(), itemBytes);
+        } else if (m_mode == PickingMode::WebAlbum && sourceInfo.isReadable()
+            && !convertsToJpeg(identifyMediaFile(source))) {
+            m_pending.insert(copy, source);
+            noteCopy(copy, sourceInfo.size(), itemBytes);
+        } else if (makeWorkingCopy(*entry, copy)) {
+            noteCopy(copy, QFileInfo(copy).size(), itemBytes);
+        }
         if (progress) {
             progress->step();
             progress->pumpEvents();
@@ -308,6 +333,7 @@ bool ItemPicker::next()
         ChosenItem chosen;
         chosen.item = entry->item;
         chosen.path = workingCopyPath(*entry);
+        chosen.pendingSource = m_pending.value(chosen.path);
         chosen.sound = entry->item->attachmentPath();
         m_items.append(chosen);
     }

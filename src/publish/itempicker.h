@@ -3,8 +3,10 @@
 #include "album/albumdoc.h"
 #include "album/albumformat.h"
 #include "album/albumitem.h"
+#include "imaging/mediafile.h"
 #include "platform/host.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,9 +24,15 @@ enum class PickingMode { SlideShow = 0, WebAlbum = 1 };
 struct ChosenItem {
     QString path;
     QString sound;
+    // The file a web album's working copy is still to be copied from; empty once it exists.
+    QString pendingSource;
     const AlbumItem *item = nullptr;
     const ItemInfo *info() const { return item ? item->info() : nullptr; }
 };
+
+// Makes the working copy of `chosen` that the picking left for later (see `ItemPicker::refresh`).
+// Empty, or "FILE: cause". Safe on worker threads: each item has its own working copy.
+QString makePendingCopy(const ChosenItem &chosen);
 
 // One line of the picking lists: its entry name and the album item it stands for.
 struct PickEntry {
@@ -75,7 +83,10 @@ public:
     bool convert() const { return m_convert; }
 
     // Makes the working copies of the chosen entries and recomputes the size estimate. False
-    // when the user cancelled (the size text then stays as it was).
+    // when the user cancelled (the size text then stays as it was). A web album's copies that
+    // are the file's own bytes are only noted (their size is the file's) and made when a page
+    // needs them (`makePendingCopy`): generating a site again reuses its pictures without
+    // copying every photo first.
     bool refresh(Progress *progress);
 
     // Next: false (message 50485) when nothing is chosen; otherwise rebuilds the chosen-item
@@ -121,7 +132,8 @@ public:
 private:
     const PickEntry *findEntry(const QString &name) const;
     bool isChosen(const QString &name) const;
-    void noteCopy(const QString &path, qint64 itemBytes);
+    void noteCopy(const QString &path, qint64 copyBytes, qint64 itemBytes);
+    bool convertsToJpeg(const MediaFile &file) const;
     bool makeWorkingCopy(const PickEntry &entry, const QString &copy);
 
     PickingMode m_mode;
@@ -132,6 +144,8 @@ private:
     QStringList m_copies;
     QStringList m_extra;
     QStringList m_problems;
+    // Working copy -> the file it is to be copied from, for the copies left for later.
+    QHash<QString, QString> m_pending;
     QString m_playerSource;
     AlbumFileHeader m_header {};
     QString m_sizeText = QStringLiteral("0 ");

@@ -140,6 +140,11 @@ WebAlbumGenerator::ItemResult WebAlbumGenerator::makeItem(int index, bool caller
         if (std::optional<ItemResult> reused = reusedResponsiveItem(index))
             return std::move(*reused);
     }
+    const QString copied = makePendingCopy(m_picker.chosenItems().at(index));
+    if (!copied.isEmpty()) {
+        result.problem = copied;
+        return result;
+    }
     const QString base = baseNameOf(path);
     const QString thumbnailPath = m_folder + QStringLiteral("sm_") + base + QStringLiteral(".jpg");
     const MediaFile file = identifyMediaFile(path);
@@ -315,6 +320,11 @@ WebAlbumGenerator::ItemResult WebAlbumGenerator::finishResponsiveItem(
     // Clips and sounds always go into the site; a picture's own file only when asked for.
     const QString copy = m_folder + fileNameOf(chosen.path);
     if (!still || m_setup.options.linkOriginals) {
+        const QString copied = makePendingCopy(chosen);
+        if (!copied.isEmpty()) {
+            result.problem = copied;
+            return result;
+        }
         if (!QFileInfo::exists(copy)) {
             result.problem = copy + QStringLiteral(": no such file");
             return result;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 using namespace glimmerix;
 
@@ -203,6 +204,56 @@ TEST(PictureAdjust, SharpnessStrengthsFlatAreasAndAnEdge)
     EXPECT_EQ(table[255 + 1], 2); // (50 + 150) / 100
     EXPECT_EQ(table[255 - 1], 0); // -((50 + 0) / 100)
     EXPECT_EQ(table[255 - 255], -381); // -((50 + 254 x 150) / 100)
+}
+
+// The unsharp mask written out plainly, pixel by pixel: each channel x becomes x + T(x - y), y the
+// 3 x 3 box average computed as the rows' averages of three, then the average of three of those
+// (each rounded as (s + 1) div 3), border pixels repeated.
+std::vector<std::uint8_t> plainSharpen(const std::vector<std::uint8_t> &rgb, int width, int height,
+    int strength)
+{
+    const std::array<int, 511> table = sharpenDifferenceTable(strength);
+    const auto at = [&](int x, int y, int c) {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        return int(rgb[std::size_t((y * width + x) * 3 + c)]);
+    };
+    const auto across = [&](int x, int y, int c) {
+        return (at(x - 1, y, c) + at(x, y, c) + at(x + 1, y, c) + 1) / 3;
+    };
+    std::vector<std::uint8_t> out(rgb.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const int blurred
+                    = (across(x, y - 1, c) + across(x, y, c) + across(x, y + 1, c) + 1) / 3;
+                const int value = at(x, y, c);
+                out[std::size_t((y * width + x) * 3 + c)] = std::uint8_t(
+                    std::clamp(value + table[std::size_t(value - blurred + 255)], 0, 255));
+            }
+    return out;
+}
+
+// The fast sharpening (rows split over the cores) gives exactly the plain result, on sizes with
+// and without row padding and large enough to be split.
+TEST(PictureAdjust, SharpnessMatchesThePlainDefinitionOnEverySize)
+{
+    std::mt19937 random(11);
+    for (QSize size : { QSize(2, 2), QSize(5, 3), QSize(7, 1), QSize(1, 6), QSize(333, 257),
+             QSize(1001, 1100) }) {
+        std::vector<std::uint8_t> rgb(std::size_t(size.width() * size.height() * 3));
+        for (std::uint8_t &value : rgb)
+            value = std::uint8_t(random() % 256);
+        OwnedBlock picture(makeRgbBlock(size.width(), size.height(), rgb));
+        for (int strength : { 0, 37, 384 }) {
+            SCOPED_TRACE(QString::asprintf("%dx%d at %d", size.width(), size.height(), strength)
+                             .toStdString());
+            OwnedBlock sharp(sharpenPicture(picture.handle(), strength));
+            ASSERT_TRUE(sharp);
+            EXPECT_TRUE(blockPixels(sharp.handle()).samples
+                == plainSharpen(rgb, size.width(), size.height(), strength));
+        }
+    }
 }
 
 // Which depths each adjustment changes, and where: pixels or colour table.

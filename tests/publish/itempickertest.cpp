@@ -26,6 +26,14 @@ struct PickerFixture {
     CAlbumDoc doc;
 };
 
+// Makes every working copy the picking left for later, as a page that needs them does.
+void makeWorkingCopies(ItemPicker &picker)
+{
+    ASSERT_TRUE(picker.next());
+    for (const ChosenItem &chosen : picker.chosenItems())
+        EXPECT_EQ(makePendingCopy(chosen), QString());
+}
+
 TEST(ItemPicker, EntriesListsAndEstimate)
 {
     RecordingHost host;
@@ -50,14 +58,22 @@ TEST(ItemPicker, EntriesListsAndEstimate)
     const qint64 size = QFileInfo(jpeg).size();
     EXPECT_EQ(picker.sizeEstimate(), 119000 + size + 3060 + 1272);
     EXPECT_EQ(picker.sizeText(), QString::number((119000 + size + 3060 + 1272) / 1000) + u' ');
-    // The JPEG is copied unchanged under the entry name.
+    // The JPEG's copy is the file itself under the entry name: it is counted now and made only
+    // when a page needs it, unchanged.
+    EXPECT_FALSE(QFileInfo::exists(f.work + QStringLiteral("a.JPG")));
+    ASSERT_TRUE(picker.next());
+    ASSERT_EQ(picker.chosenItems().size(), 1);
+    EXPECT_EQ(picker.chosenItems().at(0).pendingSource, jpeg);
+    EXPECT_EQ(makePendingCopy(picker.chosenItems().at(0)), QString());
     EXPECT_EQ(fileBytes(f.work + QStringLiteral("a.JPG")), fileBytes(jpeg));
 
-    // A TIFF with the convert flag becomes a JPEG; without it a copy with its own extension.
+    // A TIFF with the convert flag becomes a JPEG at once; without it a copy with its own
+    // extension, made when needed like the sound's.
     ASSERT_TRUE(picker.add({ 1, 2 }, nullptr));
     EXPECT_TRUE(fileBytes(f.work + QStringLiteral("a_1.JPG")).startsWith("\xFF\xD8"));
-    EXPECT_TRUE(QFileInfo::exists(f.work + QStringLiteral("song.WAV")));
     ASSERT_TRUE(picker.toggleConvert(nullptr));
+    makeWorkingCopies(picker);
+    EXPECT_TRUE(QFileInfo::exists(f.work + QStringLiteral("song.WAV")));
     EXPECT_EQ(fileBytes(f.work + QStringLiteral("a_1.TIF")),
         fileBytes(f.source + QStringLiteral("/a.tif")));
 
@@ -218,6 +234,7 @@ TEST(ItemPicker, TodaysPicturesFollowTheProductsRule)
             ASSERT_TRUE(picker.toggleConvert(nullptr));
         }
         ASSERT_TRUE(picker.addAll(nullptr));
+        makeWorkingCopies(picker);
         for (int i = 0; i < 3; ++i) {
             const QString copy = picker.workingCopyPath(picker.allEntries().at(i));
             EXPECT_EQ(copy.isEmpty() ? QString() : copy.mid(f.work.size()), c.copies.at(i));
