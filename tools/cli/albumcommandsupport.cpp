@@ -10,13 +10,13 @@
 #include "imaging/picturefacts.h"
 #include "imaging/picturetypes.h"
 #include "platform/fillin.h"
+#include "platform/jsonstream.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -246,12 +246,13 @@ int albumList(const QStringList &args)
         printListing(doc);
         return status;
     }
-    QJsonArray items;
-    for (int i = 0; i < doc.itemCount(); ++i)
-        items.append(itemObject(*doc.item(i)));
-    const QJsonObject album { { QStringLiteral("caption"), doc.albumCaption() },
-        { QStringLiteral("items"), items } };
-    cliOut(QString::fromUtf8(QJsonDocument(album).toJson(QJsonDocument::Indented)));
+    // Item by item, so a large album's listing is never held whole.
+    const QJsonObject head { { QStringLiteral("caption"), doc.albumCaption() } };
+    if (!writeIndentedJsonStream(stdout, head, QStringLiteral("items"), doc.itemCount(),
+            [&doc](qsizetype i) { return itemObject(*doc.item(int(i))); })) {
+        cliFail(QStringLiteral("standard output"), QString::fromLocal8Bit(std::strerror(errno)));
+        return 1;
+    }
     return status;
 }
 
