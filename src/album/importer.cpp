@@ -307,12 +307,19 @@ bool isMediaFileToAdd(const QString &path)
 
 AddFilesOutcome addFiles(CAlbumDoc &document, const QStringList &paths)
 {
+    if (paths.isEmpty())
+        return {};
+    document.setAddFilesFolder(QFileInfo(paths.first()).absolutePath());
+    return addFilesWithProgress(document, paths);
+}
+
+AddFilesOutcome addFilesWithProgress(CAlbumDoc &document, const QStringList &paths)
+{
     AddFilesOutcome outcome;
     if (paths.isEmpty())
         return outcome;
     WaitCursor wait;
     outcome.folder = QFileInfo(paths.first()).absolutePath();
-    document.setAddFilesFolder(outcome.folder);
     std::unique_ptr<Progress> progress = host().createProgress();
     progress->setTitle(loadString(Message::kAddingFiles));
     progress->setRange(int(paths.size()));

@@ -86,6 +86,9 @@ void countAddResult(
 // add-photo folder. Views are told once at the end. Files that could not be added are shown in one
 // report (AddFilesOutcome::report).
 AddFilesOutcome addFiles(CAlbumDoc &document, const QStringList &paths);
+// The same work without remembering the folder for the next Add Files (a drop from the file
+// manager): on the import pool, with the progress box and one report of what failed.
+AddFilesOutcome addFilesWithProgress(CAlbumDoc &document, const QStringList &paths);
 
 // Saves an acquired picture (kept by the caller) under the next acquired-file name through the
 // image file layer, makes its thumbnail and item and appends it; views are told. Returns 1 on

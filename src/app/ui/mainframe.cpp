@@ -5,6 +5,7 @@
 #include "album/albumfolders.h"
 #include "album/albumitem.h"
 #include "album/albumundo.h"
+#include "album/importer.h"
 #include "album/mediakind.h"
 #include "album/ui/albummanager.h"
 #include "albumcommands.h"
@@ -521,19 +522,23 @@ void CMainFrame::showAbout()
 
 int CMainFrame::addDroppedFiles(const QStringList &paths, QPoint viewPoint)
 {
-    const WaitCursor wait;
-    int position = m_view->dropIndexAt(viewPoint);
-    int added = 0;
+    const int position = m_view->dropIndexAt(viewPoint);
+    const int before = m_document->itemCount();
     const AlbumOrderProbe probe(*m_document);
-    {
-        const CAlbumDoc::ChangeBatch batch(*m_document);
-        for (const QString &path : paths) {
-            if (m_document->addFile(path, position) == 1) {
-                ++added;
-                if (position >= 0)
-                    ++position;
-            }
-        }
+    // On the import pool with the progress box, as Add Files: the window answers while it runs.
+    addFilesWithProgress(*m_document, paths);
+    const int added = m_document->itemCount() - before;
+    if (position >= 0 && position < before && added > 0) {
+        // The new items came in at the end: they go before the item they were dropped on.
+        std::vector<int> order;
+        order.reserve(std::size_t(before + added));
+        for (int i = 0; i < position; ++i)
+            order.push_back(i);
+        for (int i = before; i < before + added; ++i)
+            order.push_back(i);
+        for (int i = position; i < before; ++i)
+            order.push_back(i);
+        m_document->reorderItems(order);
     }
     pushRecordedChange(*m_document, probe, tr("Add Files"));
     return added;
@@ -589,10 +594,12 @@ void CMainFrame::dropEvent(QDropEvent *event)
     if (paths.isEmpty() && folders.isEmpty())
         return;
     event->acceptProposedAction();
+    // Files are added, and a dropped folder with its sub-folders as Add Folder does, once the
+    // drop has ended (the file manager waits for it).
     if (!paths.isEmpty())
-        addDroppedFiles(paths, viewPoint);
-    // A dropped folder is added with its sub-folders, as Add Folder does, once the drop has
-    // ended (the file manager waits for it).
+        QMetaObject::invokeMethod(
+            this, [this, paths, viewPoint] { addDroppedFiles(paths, viewPoint); },
+            Qt::QueuedConnection);
     for (const QString &folder : std::as_const(folders))
         QMetaObject::invokeMethod(
             m_commands, [this, folder] { m_commands->addFolderTree(folder); },
