@@ -36,6 +36,7 @@
 #include "publish/ui/publishcommands.h"
 #include "view/albumclipboard.h"
 #include "view/ui/albumview.h"
+#include "view/ui/viewcommands.h"
 #include "view/viewtexts.h"
 
 #include <QAction>
