@@ -9,7 +9,6 @@ class QWidget;
 namespace glimmerix
 {
 
-class AlbumManager;
 class CAlbumDoc;
 class LauncherBar;
 
@@ -17,8 +16,6 @@ class LauncherBar;
 // menu places and their enable rules; the album document's own set is AlbumCommands::commandSet.
 // The product, search and presentation sets are in publish/ui/publishcommands.h.
 
-// Rename, copy, delete, copy the files of, and show the properties of the album.
-CommandSet albumManagementCommandSet(AlbumManager &manager);
 // The external-program set-up of the launcher bar.
 CommandSet launcherCommandSet(LauncherBar &launcher);
 // The online photo service's Download and Upload, over the application's service settings.

@@ -6,6 +6,7 @@
 #include "album/albumitem.h"
 #include "album/albumundo.h"
 #include "album/mediakind.h"
+#include "album/ui/albummanagementcommands.h"
 #include "album/ui/albummanager.h"
 #include "albumcommands.h"
 #include "app/albumlist.h"
