@@ -1,10 +1,12 @@
 #include "commandsets.h"
 
+#include "album/acquiredpicture.h"
 #include "album/albumdoc.h"
 #include "app/helptopics.h"
 #include "core/appsettings.h"
 #include "core/commandids.h"
 #include "launcherbar.h"
+#include "media/ui/acquirecommands.h"
 #include "online/ui/onlinecommands.h"
 
 #include <QAction>
@@ -32,6 +34,23 @@ CommandSet onlineServiceCommandSet(CAlbumDoc &document, QWidget *frame)
     return onlineCommandSet(
         document, frame, [] { return appSettings().onlineService(); },
         [] { return appSettings().folders().photosFolder(); });
+}
+
+CommandSet acquireIntoAlbumCommandSet(
+    CAlbumDoc &document, QWidget *frame, std::function<void(BlockHandle still)> openPicture)
+{
+    const AcquireCommandContext context { frame,
+        [&document](const QString &path) { return document.addFile(path); },
+        [&document](BlockHandle picture) {
+            addAcquiredPicture(document, picture, appSettings().acquireSettings());
+        },
+        std::move(openPicture), [] { return appSettings().acquireSettings().source; },
+        [](const QString &name) {
+            AcquireSettings settings = appSettings().acquireSettings();
+            settings.source = name;
+            appSettings().setAcquireSettings(settings);
+        } };
+    return acquireCommandSet(context);
 }
 
 CommandSet helpCommandSet()

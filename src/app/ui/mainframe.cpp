@@ -1,6 +1,5 @@
 #include "mainframe.h"
 
-#include "acquirecommands.h"
 #include "album/albumdoc.h"
 #include "album/albumfolders.h"
 #include "album/albumitem.h"
@@ -187,7 +186,10 @@ void CMainFrame::createCommands()
         viewCommandSet(*m_view, *m_document), albumManagementCommandSet(*m_albumManager),
         launcherCommandSet(*m_launcher), publishCommandSet(publishing),
         searchCommandSet(publishing), onlineServiceCommandSet(*m_document, this), helpCommandSet(),
-        m_transfer->commandSet(), acquireCommandSet(*this), undoCommandSet(*m_document) };
+        m_transfer->commandSet(),
+        acquireIntoAlbumCommandSet(
+            *m_document, this, [this](BlockHandle still) { ShowImageWindow(still, QString()); }),
+        undoCommandSet(*m_document) };
     for (CommandSet &set : sets) {
         const QString name = set.name;
         // Two subsystems claiming one number is a programming error the tests would show.
