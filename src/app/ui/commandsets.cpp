@@ -24,7 +24,7 @@ CommandSet launcherCommandSet(LauncherBar &launcher)
     set.commands = {
         { Command::kExternalPrograms, 0,
             QApplication::translate("CMainFrame", "&External Programs..."),
-            [&launcher] { launcher.runSetup(); }, {}, { kAlbumMenu, 400 } },
+            [&launcher] { launcher.runSetup(); }, {}, { kAlbumMenu, 400 }, {}, {}, -1, 613 },
     };
     return set;
 }

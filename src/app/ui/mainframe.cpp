@@ -166,11 +166,11 @@ CommandSet CMainFrame::frameCommandSet()
     set.menus = { standardMenu(kFileMenu), standardMenu(kHelpMenu) };
     set.commands = {
         { Command::kOpenInNewWindow, 0, tr("Open Album in New &Window..."),
-            [this] { openInNewWindow(); }, {}, { kFileMenu, 130 } },
+            [this] { openInNewWindow(); }, {}, { kFileMenu, 130 }, {}, {}, -1, 607 },
         { Command::kSendMail, 0, tr("Send by &Mail..."), [this] { sendCurrentByMail(); },
-            [this] { return m_view->hasCurrentItem(); }, { kFileMenu, 400 } },
+            [this] { return m_view->hasCurrentItem(); }, { kFileMenu, 400 }, {}, {}, -1, 643 },
         { Command::kExit, 0, tr("E&xit"), [this] { close(); }, {}, { kFileMenu, 900 },
-            QKeySequence::Quit },
+            QKeySequence::Quit, {}, -1, 614 },
         { Command::kAbout, 0, tr("&About Glimmerix..."), [this] { showAbout(); }, {},
             { kHelpMenu, 200 } },
     };
@@ -651,7 +651,7 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
         if (auto *menu = qobject_cast<QMenu *>(watched)) {
             const QAction *active = menu->activeAction();
-            openHelpTopic(active ? helpTopicForCommand(active->data().toInt()) : 0);
+            openHelpTopic(active ? m_commandTable.helpTopic(active->data().toInt()) : 0);
             return true;
         }
     }

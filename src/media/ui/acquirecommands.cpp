@@ -105,13 +105,13 @@ CommandSet acquireCommandSet(const AcquireCommandContext &context)
     set.menus = { standardMenu(kFileMenu) };
     set.commands = {
         { Command::kVideoCapture, 0, QApplication::translate("CMainFrame", "&Video Capture..."),
-            [context] { runVideoCapture(context); }, {}, { kFileMenu, 500 } },
+            [context] { runVideoCapture(context); }, {}, { kFileMenu, 500 }, {}, {}, -1, 627 },
         { Command::kQueryDefaultSource, 0,
             QApplication::translate("CMainFrame", "Select Scanner &Source..."),
             [context] { selectScannerSource(context); }, {}, { kFileMenu, 510 } },
         { Command::kSelectSourceAndAcquire, 0,
             QApplication::translate("CMainFrame", "Ac&quire from Scanner..."),
-            [context] { acquireFromScanner(context); }, {}, { kFileMenu, 520 } },
+            [context] { acquireFromScanner(context); }, {}, { kFileMenu, 520 }, {}, {}, -1, 626 },
     };
     return set;
 }
