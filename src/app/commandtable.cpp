@@ -1,5 +1,6 @@
 #include "commandtable.h"
 
+#include "helptopics.h"
 #include "platform/strings.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,14 @@ const CommandEntry *CommandTable::command(int id) const
     const auto found = std::find_if(m_commands.cbegin(), m_commands.cend(),
         [id](const CommandEntry &entry) { return entry.id == id; });
     return found == m_commands.cend() ? nullptr : &*found;
+}
+
+int CommandTable::helpTopic(int id) const
+{
+    if (id == 0)
+        return kMainWindowHelpTopic;
+    const CommandEntry *entry = command(id);
+    return entry ? entry->helpTopic : 0;
 }
 
 QList<const CommandEntry *> CommandTable::commands() const

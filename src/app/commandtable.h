@@ -30,6 +30,10 @@ public:
     QList<const CommandEntry *> menuCommands(const QString &key) const;
     // The commands on the album bar from the left.
     QList<const CommandEntry *> albumBarCommands() const;
+    // The help topic F1 opens on the highlighted menu entry numbered `id`: the command's topic;
+    // 0 (the contents) for a command without one or a number that is no command. Number 0 is a
+    // menu entry that is no command (the Recent Albums submenu): the main window's page.
+    int helpTopic(int id) const;
     // The command's menu text: its bundle string, or its own text.
     static QString menuText(const CommandEntry &command);
     // Whether a separator goes between two neighbours placed at `before` and `after`.

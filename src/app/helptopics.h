@@ -7,11 +7,13 @@
 namespace glimmerix
 {
 
-// Help topics: each menu command maps to a topic number; each topic is an HTML page
-// help/<topic>.html in the resource folder, and help/index.html is the contents.
+// Help topics: each topic is an HTML page help/<topic>.html in the resource folder, and
+// help/index.html is the contents. A menu command's topic is in its command table entry
+// (CommandEntry::helpTopic, looked up with CommandTable::helpTopic).
 
-// The topic of command `command`, or 0 when it has none (help then opens the contents).
-int helpTopicForCommand(int command);
+// The main window's page, for F1 on a menu entry that is no command.
+inline constexpr int kMainWindowHelpTopic = 300;
+
 // The page of `topic`; the contents page for topic 0 or a topic without a page.
 QString helpPagePath(int topic);
 // Opens the page of `topic` in the desktop's browser (through xdg-open). When there is no browser

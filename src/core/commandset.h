@@ -37,7 +37,7 @@ struct MenuPlace {
 
 // One command: its number, its menu text (string `textId` of the language bundle when the
 // program has one for it, else `text`), what it does, when it is enabled (always when empty),
-// where it shows and its shortcut and icon.
+// where it shows, its shortcut and icon, and the help page F1 opens on it.
 struct CommandEntry {
     int id = 0;
     int textId = 0;
@@ -49,6 +49,8 @@ struct CommandEntry {
     QIcon icon;
     // Place on the album bar from the left; -1: not on it.
     int albumBarPosition = -1;
+    // The help topic of the command (page help/<topic>.html); 0: none, F1 opens the contents.
+    int helpTopic = 0;
 };
 
 // The commands one subsystem contributes, with the menus they need.

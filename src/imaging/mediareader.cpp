@@ -14,6 +14,7 @@
 
 #include <QFile>
 
+#include <span>
 #include <utility>
 
 namespace glimmerix

@@ -154,11 +154,6 @@ const std::array<PictureType, 8> kTypes { {
 
 } // namespace
 
-std::span<const PictureType> pictureTypes()
-{
-    return kTypes;
-}
-
 const PictureType *pictureTypeOf(const QString &path)
 {
     const QString extension = upperExtension(path);

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <span>
-
 namespace glimmerix
 {
 
@@ -25,7 +23,6 @@ struct PictureType {
     WriteResult (*write)(BlockHandle block, const QString &path);
 };
 
-std::span<const PictureType> pictureTypes();
 // The row for the extension of `path` (compared upper-cased), or nullptr.
 const PictureType *pictureTypeOf(const QString &path);
 

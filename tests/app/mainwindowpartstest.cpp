@@ -35,9 +35,8 @@ using namespace glimmerix;
 namespace
 {
 
-TEST(HelpTopics, UnknownCommandsAndTopicsFallBackToTheContents)
+TEST(HelpTopics, UnknownTopicsFallBackToTheContents)
 {
-    EXPECT_EQ(helpTopicForCommand(12345), 0); // a command without a page
     EXPECT_TRUE(helpPagePath(624).endsWith("/help/624.html"));
     EXPECT_TRUE(QFileInfo::exists(helpPagePath(624)));
     // A topic without a page falls back to the contents.

@@ -1,12 +1,12 @@
 #include "mainframe.h"
 
-#include "acquirecommands.h"
 #include "album/albumdoc.h"
 #include "album/albumfolders.h"
 #include "album/albumitem.h"
 #include "album/albumundo.h"
 #include "album/importer.h"
 #include "album/mediakind.h"
+#include "album/ui/albummanagementcommands.h"
 #include "album/ui/albummanager.h"
 #include "albumcommands.h"
 #include "app/albumlist.h"
@@ -37,6 +37,7 @@
 #include "publish/ui/publishcommands.h"
 #include "view/albumclipboard.h"
 #include "view/ui/albumview.h"
+#include "view/ui/viewcommands.h"
 #include "view/viewtexts.h"
 
 #include <QAction>
@@ -166,11 +167,11 @@ CommandSet CMainFrame::frameCommandSet()
     set.menus = { standardMenu(kFileMenu), standardMenu(kHelpMenu) };
     set.commands = {
         { Command::kOpenInNewWindow, 0, tr("Open Album in New &Window..."),
-            [this] { openInNewWindow(); }, {}, { kFileMenu, 130 } },
+            [this] { openInNewWindow(); }, {}, { kFileMenu, 130 }, {}, {}, -1, 607 },
         { Command::kSendMail, 0, tr("Send by &Mail..."), [this] { sendCurrentByMail(); },
-            [this] { return m_view->hasCurrentItem(); }, { kFileMenu, 400 } },
+            [this] { return m_view->hasCurrentItem(); }, { kFileMenu, 400 }, {}, {}, -1, 643 },
         { Command::kExit, 0, tr("E&xit"), [this] { close(); }, {}, { kFileMenu, 900 },
-            QKeySequence::Quit },
+            QKeySequence::Quit, {}, -1, 614 },
         { Command::kAbout, 0, tr("&About Glimmerix..."), [this] { showAbout(); }, {},
             { kHelpMenu, 200 } },
     };
@@ -186,7 +187,10 @@ void CMainFrame::createCommands()
         viewCommandSet(*m_view, *m_document), albumManagementCommandSet(*m_albumManager),
         launcherCommandSet(*m_launcher), publishCommandSet(publishing),
         searchCommandSet(publishing), onlineServiceCommandSet(*m_document, this), helpCommandSet(),
-        m_transfer->commandSet(), acquireCommandSet(*this), undoCommandSet(*m_document) };
+        m_transfer->commandSet(),
+        acquireIntoAlbumCommandSet(
+            *m_document, this, [this](BlockHandle still) { ShowImageWindow(still, QString()); }),
+        undoCommandSet(*m_document) };
     for (CommandSet &set : sets) {
         const QString name = set.name;
         // Two subsystems claiming one number is a programming error the tests would show.
@@ -654,7 +658,7 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
         if (auto *menu = qobject_cast<QMenu *>(watched)) {
             const QAction *active = menu->activeAction();
-            openHelpTopic(active ? helpTopicForCommand(active->data().toInt()) : 0);
+            openHelpTopic(active ? m_commandTable.helpTopic(active->data().toInt()) : 0);
             return true;
         }
     }

@@ -52,6 +52,8 @@ public:
     LauncherBar *launcherBar() const { return m_launcher; }
     // The command `id`, or nullptr.
     QAction *action(int id) const { return m_actions.value(id); }
+    // Every command of the window, from which the menus, bars and help topics come.
+    const CommandTable &commandTable() const { return m_commandTable; }
     // Runs command `id` when it is enabled. Returns whether it ran.
     bool runCommand(int id);
     // The enable-state pass over every command, and the status bar's panes.

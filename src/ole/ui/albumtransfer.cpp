@@ -178,11 +178,11 @@ CommandSet AlbumTransfer::commandSet()
     set.menus = { standardMenu(kEditMenu) };
     set.commands = {
         { Command::kCut, 0, QApplication::translate("CMainFrame", "Cu&t"), [this] { cut(); },
-            current, { kEditMenu, 10 }, QKeySequence::Cut },
+            current, { kEditMenu, 10 }, QKeySequence::Cut, {}, -1, 620 },
         { Command::kCopy, 0, QApplication::translate("CMainFrame", "&Copy"), [this] { copy(); },
-            current, { kEditMenu, 11 }, QKeySequence::Copy },
+            current, { kEditMenu, 11 }, QKeySequence::Copy, {}, -1, 621 },
         { Command::kPaste, 0, QApplication::translate("CMainFrame", "&Paste"), [this] { paste(); },
-            [this] { return canPaste(); }, { kEditMenu, 12 }, QKeySequence::Paste },
+            [this] { return canPaste(); }, { kEditMenu, 12 }, QKeySequence::Paste, {}, -1, 622 },
     };
     return set;
 }

@@ -8,6 +8,7 @@
 
 #include "album/albumdoc.h"
 #include "core/commandids.h"
+#include "core/resourceids.h"
 #include "imaging/mediatypes.h"
 
 #include <QApplication>
@@ -25,10 +26,10 @@ CommandSet publishCommandSet(const PublishCommandContext &context)
     set.commands = {
         { Command::kWebAlbum, 0, QApplication::translate("CMainFrame", "Make &Web Album..."),
             [c] { runWebAlbumWizard(c.document, c.settings, c.frame, c.openHelp); }, hasItems,
-            { kAlbumMenu, 500 } },
+            { kAlbumMenu, 500 }, {}, {}, -1, 644 },
         { Command::kSlideShow, 0, QApplication::translate("CMainFrame", "Make &Slide Show..."),
             [c] { runSlideShowWizard(c.document, c.settings, c.frame, c.openHelp); }, hasItems,
-            { kAlbumMenu, 510 } },
+            { kAlbumMenu, 510 }, {}, {}, -1, 641 },
         { Command::kVideoPostcard, 0,
             QApplication::translate("CMainFrame", "Make Video &Postcard..."),
             [c] {
@@ -37,7 +38,7 @@ CommandSet publishCommandSet(const PublishCommandContext &context)
                 runPostcardWizard(
                     clip ? item->absolutePath() : QString(), c.settings, c.frame, c.openHelp);
             },
-            {}, { kAlbumMenu, 520 } },
+            {}, { kAlbumMenu, 520 }, {}, {}, -1, 645 },
     };
     return set;
 }
@@ -51,12 +52,12 @@ CommandSet searchCommandSet(const PublishCommandContext &context)
     set.commands = {
         { Command::kSearchAlbums, 0, QApplication::translate("CMainFrame", "Searc&h Albums..."),
             [c] { runSearchDialog(c.document, c.albumList, c.fieldLabels(), c.frame, c.openHelp); },
-            {}, { kAlbumMenu, 600 }, QKeySequence::Find },
+            {}, { kAlbumMenu, 600 }, QKeySequence::Find, {}, -1, HelpTopic::kSearchDialog },
         { Command::kPresentation, 0,
             QApplication::translate("CMainFrame", "&Full-Screen Slide Show..."),
             [c] { startPresentation(c.document, c.frame, c.openHelp); },
             [&document = c.document] { return document.itemCount() > 0; }, { kAlbumMenu, 610 },
-            QKeySequence(Qt::Key_F5) },
+            QKeySequence(Qt::Key_F5), {}, -1, HelpTopic::kPresentationDialog },
     };
     return set;
 }

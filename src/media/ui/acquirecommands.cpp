@@ -1,16 +1,12 @@
 #include "acquirecommands.h"
 
-#include "album/acquiredpicture.h"
-#include "album/albumdoc.h"
-#include "core/appsettings.h"
 #include "core/commandids.h"
 #include "core/folders.h"
-#include "mainframe.h"
 #include "media/capturedriver.h"
 #include "media/scansource.h"
-#include "media/ui/scandialog.h"
-#include "media/ui/videocapturedialog.h"
 #include "platform/host.h"
+#include "scandialog.h"
+#include "videocapturedialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,7 +20,7 @@ namespace
 
 // Lets the user pick one of the manager's sources, the remembered one preselected; the name,
 // or empty when there is none or the user cancelled.
-QString chooseSource(const ScanSourceManager &manager, QWidget *parent)
+QString chooseSource(const ScanSourceManager &manager, const AcquireCommandContext &context)
 {
     const QList<ScanSourceInfo> sources = manager.sources();
     if (sources.isEmpty()) {
@@ -32,7 +28,7 @@ QString chooseSource(const ScanSourceManager &manager, QWidget *parent)
             MessageIcon::Warning, MessageButtons::Ok, 0);
         return {};
     }
-    const QString preferred = manager.defaultSource(appSettings().acquireSettings().source);
+    const QString preferred = manager.defaultSource(context.scannerSource());
     QStringList labels;
     int current = 0;
     for (const ScanSourceInfo &source : sources) {
@@ -41,21 +37,18 @@ QString chooseSource(const ScanSourceManager &manager, QWidget *parent)
         labels.append(source.label());
     }
     bool ok = false;
-    const QString chosen
-        = QInputDialog::getItem(parent, QApplication::translate("CMainFrame", "Select Source"),
-            QApplication::translate("CMainFrame", "Sources:"), labels, current, false, &ok);
+    const QString chosen = QInputDialog::getItem(context.parent,
+        QApplication::translate("CMainFrame", "Select Source"),
+        QApplication::translate("CMainFrame", "Sources:"), labels, current, false, &ok);
     if (!ok)
         return {};
     const QString name = sources.at(labels.indexOf(chosen)).name;
-    AcquireSettings settings = appSettings().acquireSettings();
-    settings.source = name;
-    appSettings().setAcquireSettings(settings);
+    context.rememberScannerSource(name);
     return name;
 }
 
-} // namespace
-
-void selectScannerSource(CMainFrame &frame)
+// Choose a source, remembered for the next acquire.
+void selectScannerSource(const AcquireCommandContext &context)
 {
     ScanSourceManager manager([](BlockHandle picture) {
         if (isBlockHandle(picture))
@@ -63,19 +56,17 @@ void selectScannerSource(CMainFrame &frame)
     });
     if (!manager.openManager())
         return;
-    chooseSource(manager, &frame);
+    chooseSource(manager, context);
     manager.closeManager();
 }
 
-void acquireFromScanner(CMainFrame &frame)
+// Choose a source and scan into the album with the scan dialog.
+void acquireFromScanner(const AcquireCommandContext &context)
 {
-    CAlbumDoc &document = *frame.document();
-    ScanSourceManager manager([&document](BlockHandle picture) {
-        addAcquiredPicture(document, picture, appSettings().acquireSettings());
-    });
+    ScanSourceManager manager(context.addScannedPicture);
     if (!manager.openManager())
         return;
-    const QString source = chooseSource(manager, &frame);
+    const QString source = chooseSource(manager, context);
     if (source.isEmpty() || !manager.openSource(source)) {
         if (!source.isEmpty())
             host().showText(manager.lastError(), MessageIcon::Warning, MessageButtons::Ok, 0);
@@ -88,37 +79,39 @@ void acquireFromScanner(CMainFrame &frame)
     }
     manager.setMode(3);
     // The dialog is modal: the main window takes no input until the source is closed.
-    ScanDialog dialog(manager, &frame);
+    ScanDialog dialog(manager, context.parent);
     dialog.exec();
 }
 
-void runVideoCapture(CMainFrame &frame)
+void runVideoCapture(const AcquireCommandContext &context)
 {
     const Folders folders;
     QDir().mkpath(folders.videoFolder());
     QDir().mkpath(folders.photosFolder());
     VideoCaptureDialog dialog(folders.videoFolder(), folders.photosFolder(),
-        { installedCaptureDrivers(), [](int index) { return makeCaptureDriver(index); } }, &frame);
-    CAlbumDoc &document = *frame.document();
-    dialog.setAddToAlbum([&document](const QString &path) { return document.addFile(path); });
-    dialog.setOpenPicture([&frame](BlockHandle still) { frame.ShowImageWindow(still, QString()); });
+        { installedCaptureDrivers(), [](int index) { return makeCaptureDriver(index); } },
+        context.parent);
+    dialog.setAddToAlbum(context.addFile);
+    dialog.setOpenPicture(context.openPicture);
     dialog.exec();
 }
 
-CommandSet acquireCommandSet(CMainFrame &frame)
+} // namespace
+
+CommandSet acquireCommandSet(const AcquireCommandContext &context)
 {
     CommandSet set;
     set.name = QStringLiteral("acquire");
     set.menus = { standardMenu(kFileMenu) };
     set.commands = {
         { Command::kVideoCapture, 0, QApplication::translate("CMainFrame", "&Video Capture..."),
-            [&frame] { runVideoCapture(frame); }, {}, { kFileMenu, 500 } },
+            [context] { runVideoCapture(context); }, {}, { kFileMenu, 500 }, {}, {}, -1, 627 },
         { Command::kQueryDefaultSource, 0,
             QApplication::translate("CMainFrame", "Select Scanner &Source..."),
-            [&frame] { selectScannerSource(frame); }, {}, { kFileMenu, 510 } },
+            [context] { selectScannerSource(context); }, {}, { kFileMenu, 510 } },
         { Command::kSelectSourceAndAcquire, 0,
             QApplication::translate("CMainFrame", "Ac&quire from Scanner..."),
-            [&frame] { acquireFromScanner(frame); }, {}, { kFileMenu, 520 } },
+            [context] { acquireFromScanner(context); }, {}, { kFileMenu, 520 }, {}, {}, -1, 626 },
     };
     return set;
 }
