@@ -98,7 +98,8 @@ QByteArray entryBytes(const QImage &image, const QString &path, const QFileInfo 
     QByteArray keys = textChunk(kUriKey, ThumbnailCache::fileUri(path))
         + textChunk(kMTimeKey, modificationTime(file))
         + textChunk("Thumb::Size", QByteArray::number(file.size()));
-    const QString mime = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name();
+    const QString mime
+        = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name();
     if (!mime.isEmpty())
         keys += textChunk("Thumb::Mime", mime.toLatin1());
     keys += textChunk("Software", "Glimmerix");

@@ -62,8 +62,8 @@ public:
 
 private:
     QImage findAt(const QString &entry, const QString &path) const;
-    bool storeAt(const QString &entry, const QString &path, const QImage &image,
-        QString *error) const;
+    bool storeAt(
+        const QString &entry, const QString &path, const QImage &image, QString *error) const;
 
     QString m_root;
 };

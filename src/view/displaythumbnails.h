@@ -29,8 +29,7 @@ class DisplayThumbnails final : public QObject
     Q_OBJECT
 public:
     // `program` names the folder failures are noted in (fail/<program>/).
-    explicit DisplayThumbnails(
-        ThumbnailCache cache, QString program, QObject *parent = nullptr);
+    explicit DisplayThumbnails(ThumbnailCache cache, QString program, QObject *parent = nullptr);
     ~DisplayThumbnails() override;
 
     // The picture of the file at `path` no larger than `edge` pixels on its longer side, or a

@@ -38,8 +38,8 @@ QByteArray uriOf(const QString &path)
 {
     QByteArray uri = "file://";
     for (const char c : path.toUtf8()) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-            || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+            || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
         if (plain)
             uri += c;
         else
@@ -78,14 +78,16 @@ CacheEntry readEntry(const QString &root, const char *folder, const QString &pat
 
 QByteArray mtimeOf(const QString &path)
 {
-    struct stat facts {};
+    struct stat facts {
+    };
     ::stat(QFile::encodeName(path).constData(), &facts);
     return QByteArray::number(qint64(facts.st_mtime));
 }
 
 int modeOf(const QString &path)
 {
-    struct stat facts {};
+    struct stat facts {
+    };
     ::stat(QFile::encodeName(path).constData(), &facts);
     return int(facts.st_mode & 07777);
 }
@@ -107,8 +109,8 @@ QImage coloured(QSize size, QColor colour)
 }
 
 // An entry as another program writes it: a PNG through Qt's writer with its own text keys.
-void writeForeignEntry(const QString &file, const QImage &image, const QByteArray &uri,
-    const QByteArray &mtime)
+void writeForeignEntry(
+    const QString &file, const QImage &image, const QByteArray &uri, const QByteArray &mtime)
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
     QImage keyed = image;
@@ -127,7 +129,8 @@ TEST(ThumbnailCache, WhatWeWriteIsFoundByAnIndependentReader)
     const QString picture = makePicture(folder, QStringLiteral("harbour at dawn é.jpg"));
 
     QString error;
-    ASSERT_TRUE(cache.store(picture, ThumbnailFlavor::Large, coloured({ 256, 171 }, Qt::red), &error))
+    ASSERT_TRUE(
+        cache.store(picture, ThumbnailFlavor::Large, coloured({ 256, 171 }, Qt::red), &error))
         << error.toStdString();
     const CacheEntry entry = readEntry(root, "large", picture);
     ASSERT_FALSE(entry.image.isNull()) << entry.file.toStdString();
@@ -152,7 +155,8 @@ TEST(ThumbnailCache, WhatWeWriteIsFoundByAnIndependentReader)
     EXPECT_FALSE(cache.hasFailure(picture, QStringLiteral("other-1.0")));
     QFile touched(picture);
     ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
-    touched.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    touched.setFileTime(
+        QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
     touched.close();
     EXPECT_FALSE(cache.hasFailure(picture, QStringLiteral("glimmerix-2.0")));
     EXPECT_TRUE(cache.find(picture, ThumbnailFlavor::Large).isNull());
@@ -161,10 +165,10 @@ TEST(ThumbnailCache, WhatWeWriteIsFoundByAnIndependentReader)
     EXPECT_FALSE(cache.store(folder + "/gone.jpg", ThumbnailFlavor::Normal, entry.image, &error));
     EXPECT_TRUE(error.contains(cache.entryPath(folder + "/gone.jpg", ThumbnailFlavor::Normal)));
 
-    const std::pair<int, ThumbnailFlavor> flavors[] = { { 80, ThumbnailFlavor::Normal },
-        { 128, ThumbnailFlavor::Normal }, { 160, ThumbnailFlavor::Large },
-        { 384, ThumbnailFlavor::XLarge }, { 1024, ThumbnailFlavor::XXLarge },
-        { 2048, ThumbnailFlavor::XXLarge } };
+    const std::pair<int, ThumbnailFlavor> flavors[]
+        = { { 80, ThumbnailFlavor::Normal }, { 128, ThumbnailFlavor::Normal },
+              { 160, ThumbnailFlavor::Large }, { 384, ThumbnailFlavor::XLarge },
+              { 1024, ThumbnailFlavor::XXLarge }, { 2048, ThumbnailFlavor::XXLarge } };
     for (const auto &[pixels, flavor] : flavors)
         EXPECT_EQ(thumbnailFlavorFor(pixels), flavor) << pixels;
 }

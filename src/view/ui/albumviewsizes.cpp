@@ -38,8 +38,8 @@ const AlbumItem *sharpenableItem(const CAlbumDoc &document, int index)
 void CAlbumView::setUpDisplayThumbnails()
 {
     m_display = new DisplayThumbnails(ThumbnailCache(), cacheProgramName(), this);
-    connect(m_display, &DisplayThumbnails::pictureReady, this,
-        &CAlbumView::onDisplayThumbnailReady);
+    connect(
+        m_display, &DisplayThumbnails::pictureReady, this, &CAlbumView::onDisplayThumbnailReady);
     // A thumbnail made anew (the file changed) makes the sharp picture anew too.
     connect(m_document, &CAlbumDoc::itemChanged, this, [this](int index) {
         if (const AlbumItem *item = m_document->item(index)) {

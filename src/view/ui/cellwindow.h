@@ -12,9 +12,10 @@ namespace glimmerix
 class AlbumItem;
 class CAlbumView;
 
-// One grid cell: a child window (90 x 108 at the album's own thumbnail size) that draws one album item (or nothing) and turns
-// presses, drags, clicks, double clicks and keys into calls on its view. A file name too long for
-// the cell is drawn shortened and shown whole in the cell's tool tip.
+// One grid cell: a child window (90 x 108 at the album's own thumbnail size) that draws one album
+// item (or nothing) and turns presses, drags, clicks, double clicks and keys into calls on its
+// view. A file name too long for the cell is drawn shortened and shown whole in the cell's tool
+// tip.
 class CellWindow final : public QWidget
 {
     Q_OBJECT

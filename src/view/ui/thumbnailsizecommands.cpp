@@ -15,8 +15,7 @@ CommandSet thumbnailSizeCommandSet(CAlbumView &view)
         const char *text;
     } kSizes[] = {
         { Command::kThumbnails80, QT_TRANSLATE_NOOP("CMainFrame", "&Small Thumbnails (80 px)") },
-        { Command::kThumbnails128,
-            QT_TRANSLATE_NOOP("CMainFrame", "&Medium Thumbnails (128 px)") },
+        { Command::kThumbnails128, QT_TRANSLATE_NOOP("CMainFrame", "&Medium Thumbnails (128 px)") },
         { Command::kThumbnails192, QT_TRANSLATE_NOOP("CMainFrame", "&Large Thumbnails (192 px)") },
         { Command::kThumbnails256,
             QT_TRANSLATE_NOOP("CMainFrame", "&Extra Large Thumbnails (256 px)") },
