@@ -10,7 +10,7 @@ album="$("$here/make_sample_album.sh" "$GLIMMERIX_HOME" "$bin" 2>/dev/null | tai
 
 QT_SCALE_FACTOR=2 start_window "$album"
 sleep 4
-xdotool windowsize "$window" 1024 768
+xdotool windowsize "$window" 1400 1000
 sleep 3
 import -window "$window" "$here/grid-scale2.png"
 kill "$pid"
