@@ -477,6 +477,10 @@ TEST_F(AlbumViewTest, ThumbnailSizesGrowTheCellsAndDrawTheCachedSharpPicture)
     const QPoint edge = cellOf(wide)->geometry().topLeft() + QPoint(5, 101 - 72);
     EXPECT_EQ(colourAt(edge), QColor(Qt::magenta));
     EXPECT_EQ(document.item(wide)->thumbnailImage(), albumThumbnail);
+    // The pictures the cache did not hold were made from their files and stored there.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !ThumbnailCache().find(paths[0], ThumbnailFlavor::Large).isNull(); }));
+    EXPECT_EQ(ThumbnailCache().find(paths[0], ThumbnailFlavor::Large).size(), QSize(40, 30));
 
     const auto ctrlWheel = [this](int notches) {
         QWheelEvent wheel(QPointF(20, 20), view->mapToGlobal(QPointF(20, 20)), {},
