@@ -20,6 +20,8 @@ PACKAGES=(
   libssl-dev openssl
   # desktop helpers used at run time
   xdg-utils adwaita-icon-theme
+  # the font the window draws with (pixel tests compare grabs made with it)
+  fonts-dejavu-core
   # installing and packaging: desktop-file and AppStream checks, the MIME database and the
   # shared-mime-info lookup xdg-mime uses outside a desktop session, the package and its lint
   desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl dpkg-dev fakeroot lintian

@@ -240,6 +240,19 @@ bool AppSettings::setFieldLabels(
     return batch.commit() && written;
 }
 
+int AppSettings::thumbnailSize() const
+{
+    const std::optional<quint32> size
+        = m_store.readNumber(SettingsRoot::User, productKeyPath(), QStringLiteral("ThumbnailSize"));
+    return size && *size <= 4096 ? int(*size) : 80;
+}
+
+bool AppSettings::setThumbnailSize(int size)
+{
+    return m_store.writeNumber(
+        SettingsRoot::User, productKeyPath(), QStringLiteral("ThumbnailSize"), quint32(size));
+}
+
 bool AppSettings::setExternalApps(const QList<ExternalApp> &apps)
 {
     QList<ExternalApp> list;

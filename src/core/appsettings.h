@@ -30,7 +30,7 @@ QString templateInfoKeyPath(); // ...\TemplateInfo (machine root)
 //   machine, user App<i>   AppPathName, AppLabel (the launcher list)
 //   user Field1..Field3    default value: the caption, keywords and description labels
 //   user (product key)     AddPhotoPath, AcquirePath, AcquireFilePrefix, AcquireSource,
-//                          AcquireFileType, AcquireCustPrefix
+//                          AcquireFileType, AcquireCustPrefix, ThumbnailSize
 class AppSettings
 {
 public:
@@ -79,6 +79,11 @@ public:
     // three labels are written. False when they could not be written.
     bool setFieldLabels(
         const QString &caption, const QString &keywords, const QString &description);
+
+    // The grid's thumbnail size (user root, product key, ThumbnailSize); 80 when none is stored.
+    // Read and written at once; the view keeps a value it does not offer to the nearest size.
+    int thumbnailSize() const;
+    bool setThumbnailSize(int size);
 
     const QList<ExternalApp> &externalApps() const { return m_apps; }
     // Replaces the launcher list (written at exit). Refused as a whole (false, nothing changes)

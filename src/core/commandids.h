@@ -85,6 +85,11 @@ inline constexpr int kPictureZoomOut = 40040;
 inline constexpr int kPictureUndo = 40080;
 inline constexpr int kPicturePlaySound = 40091;
 inline constexpr int kPictureRecordSound = 40092;
+// View > Thumbnail Size: cells for 80, 128, 192 and 256-pixel thumbnails.
+inline constexpr int kThumbnails80 = 32911;
+inline constexpr int kThumbnails128 = 32912;
+inline constexpr int kThumbnails192 = 32913;
+inline constexpr int kThumbnails256 = 32914;
 } // namespace glimmerix::Command
 
 namespace Command = glimmerix::Command;

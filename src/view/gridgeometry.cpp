@@ -8,12 +8,22 @@ namespace glimmerix
 
 using namespace grid;
 
-QRect cellRect(int row, int column)
+int steppedThumbnailSize(int size, int steps)
 {
-    return QRect(kOriginX + kPitchX * column, kOriginY + kPitchY * row, kCellWidth, kCellHeight);
+    const int count = int(std::size(kThumbnailSizes));
+    int place = 0;
+    while (place + 1 < count && kThumbnailSizes[place + 1] <= size)
+        ++place;
+    return kThumbnailSizes[std::clamp(place + steps, 0, count - 1)];
 }
 
-GridSize gridForClient(QSize client, GridReserve reserve)
+QRect cellRect(int row, int column, const CellMetrics &metrics)
+{
+    return QRect(kOriginX + metrics.pitchX() * column, kOriginY + metrics.pitchY() * row,
+        metrics.cellWidth(), metrics.cellHeight());
+}
+
+GridSize gridForClient(QSize client, GridReserve reserve, const CellMetrics &metrics)
 {
     // A window snapped to whole cells is columns * 93 + reserve wide and rows * 111 + 9 +
     // reserve high; these divisions give back exactly those counts and never a cut-off cell.
@@ -21,8 +31,8 @@ GridSize gridForClient(QSize client, GridReserve reserve)
     const int width = client.width() - reserve.right + 8;
     const int height = client.height() - reserve.bottom - 6;
     GridSize size;
-    size.columns = width < 0 ? 0 : width / kPitchX;
-    size.rows = height < 0 ? 0 : height / kPitchY;
+    size.columns = width < 0 ? 0 : width / metrics.pitchX();
+    size.rows = height < 0 ? 0 : height / metrics.pitchY();
     return size;
 }
 
@@ -55,18 +65,24 @@ int floorDiv(int value, int divisor)
 } // namespace
 
 QRect snapWindowToCells(const QRect &window, SizingEdge edge, QSize nonClient, GridReserve reserve,
-    QSize desktop, GridSize *grid)
+    QSize desktop, GridSize *grid, const CellMetrics &metrics)
 {
+    const int pitchX = metrics.pitchX();
+    const int pitchY = metrics.pitchY();
+    // A row or column shows once a little under half of it fits (51 of 111 and 42 of 93 pixels
+    // for the album's own size; larger cells in the same proportion).
     GridSize size;
-    size.rows = floorDiv(window.height() - reserve.bottom - nonClient.height() + 51, kPitchY);
-    size.columns = floorDiv(window.width() - reserve.right - nonClient.width() + 42, kPitchX);
+    size.rows = floorDiv(
+        window.height() - reserve.bottom - nonClient.height() + 51 * pitchY / kPitchY, pitchY);
+    size.columns = floorDiv(
+        window.width() - reserve.right - nonClient.width() + 42 * pitchX / kPitchX, pitchX);
     size.rows = std::max(size.rows, 0);
     size.columns = std::max(size.columns, 0);
 
     auto widthFor
-        = [&](int columns) { return columns * kPitchX + reserve.right + nonClient.width(); };
+        = [&](int columns) { return columns * pitchX + reserve.right + nonClient.width(); };
     auto heightFor
-        = [&](int rows) { return rows * kPitchY + reserve.bottom + nonClient.height() + kOriginY; };
+        = [&](int rows) { return rows * pitchY + reserve.bottom + nonClient.height() + kOriginY; };
     int width = widthFor(size.columns);
     int height = heightFor(size.rows);
     if (width > desktop.width() && size.columns > 0)
@@ -96,15 +112,15 @@ int scrollMaximum(int itemCount, GridSize size)
     return std::max(0, usedRows + 1 - size.rows);
 }
 
-int cellAt(QPoint point, GridSize size)
+int cellAt(QPoint point, GridSize size, const CellMetrics &metrics)
 {
     if (point.x() < kOriginX || point.y() < kOriginY)
         return -1;
-    const int column = (point.x() - kOriginX) / kPitchX;
-    const int row = (point.y() - kOriginY) / kPitchY;
+    const int column = (point.x() - kOriginX) / metrics.pitchX();
+    const int row = (point.y() - kOriginY) / metrics.pitchY();
     if (column >= size.columns || row >= size.rows)
         return -1;
-    if (!cellRect(row, column).contains(point))
+    if (!cellRect(row, column, metrics).contains(point))
         return -1;
     return row * size.columns + column;
 }

@@ -4,6 +4,7 @@
 #include "album/albumformat.h"
 #include "album/albumitem.h"
 #include "core/commandids.h"
+#include "platform/thumbnailcache.h"
 #include "support/processrun.h"
 #include "support/recordinghost.h"
 #include "support/testenvironment.h"
@@ -431,4 +432,65 @@ TEST_F(AlbumViewTest, DateTakenAndCameraFactsComeFromThePhoto)
     EXPECT_TRUE(link.contains(
         QStringLiteral("https://www.openstreetmap.org/?mlat=48.858300&amp;mlon=2.294500")))
         << link.toStdString();
+}
+
+// At the album's own size, one pixel per point, the grid draws exactly what it drew before
+// thumbnail sizes existed (the fixture was taken then). At 192 px the cells grow, a picture
+// draws the sharp thumbnail the desktop's cache holds for its file in place of the album's
+// 80-pixel one, and the album keeps its own thumbnail. Ctrl+wheel steps through the sizes.
+TEST_F(AlbumViewTest, ThumbnailSizesGrowTheCellsAndDrawTheCachedSharpPicture)
+{
+    build(6, 3, 2);
+    click(1);
+    click(4, Qt::ControlModifier);
+    const QImage before(fixturePath(QStringLiteral("view/grid-80.png")));
+    ASSERT_FALSE(before.isNull());
+    const QRect cells = cellRect(0, 0).united(cellRect(1, 2));
+    EXPECT_EQ(view->grab(cells).toImage().convertToFormat(before.format()), before);
+
+    const QString large = makeTestFolder(QStringLiteral("large")) + QStringLiteral("/wide.jpg");
+    QImage picture(600, 450, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(large));
+    ASSERT_EQ(document.addFile(large), 1);
+    const int wide = document.itemCount() - 1;
+    QImage cached(256, 192, QImage::Format_RGB32);
+    cached.fill(Qt::magenta);
+    ASSERT_TRUE(ThumbnailCache().store(large, ThumbnailFlavor::Large, cached));
+    const QImage albumThumbnail = document.item(wide)->thumbnailImage();
+
+    QSignalSpy sizes(view.get(), &CAlbumView::thumbnailSizeChanged);
+    view->resize(view->size() + QSize(600, 600));
+    view->setThumbnailSize(192);
+    EXPECT_EQ(sizes.takeFirst().value(0).toInt(), 192);
+    const CellMetrics metrics = view->cellMetrics();
+    EXPECT_EQ(cellRect(1, 2, metrics), QRect(8 + 2 * 205, 9 + 223, 202, 220));
+    EXPECT_EQ(cellOf(0)->geometry(), cellRect(0, 0, metrics));
+    EXPECT_EQ(view->gridSize().columns, (view->width() - view->reserve().right + 8) / 205);
+    view->showCurrent(wide);
+    // 600 x 450 fitted to 192 x 192 is 192 x 144, centred in the 202-pixel square.
+    const QPoint middle = cellOf(wide)->geometry().topLeft() + QPoint(101, 101);
+    const auto colourAt = [this](QPoint point) {
+        return view->grab(QRect(point, QSize(1, 1))).toImage().pixelColor(0, 0);
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colourAt(middle) == QColor(Qt::magenta); }));
+    const QPoint edge = cellOf(wide)->geometry().topLeft() + QPoint(5, 101 - 72);
+    EXPECT_EQ(colourAt(edge), QColor(Qt::magenta));
+    EXPECT_EQ(document.item(wide)->thumbnailImage(), albumThumbnail);
+    // The pictures the cache did not hold were made from their files and stored there.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !ThumbnailCache().find(paths[0], ThumbnailFlavor::Large).isNull(); }));
+    EXPECT_EQ(ThumbnailCache().find(paths[0], ThumbnailFlavor::Large).size(), QSize(40, 30));
+
+    const auto ctrlWheel = [this](int notches) {
+        QWheelEvent wheel(QPointF(20, 20), view->mapToGlobal(QPointF(20, 20)), {},
+            QPoint(0, 120 * notches), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.get(), &wheel);
+        return view->thumbnailSize();
+    };
+    EXPECT_EQ(ctrlWheel(1), 256);
+    EXPECT_EQ(ctrlWheel(1), 256);
+    EXPECT_EQ(ctrlWheel(-2), 128);
+    EXPECT_EQ(ctrlWheel(-5), 80);
+    EXPECT_EQ(sizes.size(), 3);
 }

@@ -37,6 +37,7 @@
 #include "publish/ui/publishcommands.h"
 #include "view/albumclipboard.h"
 #include "view/ui/albumview.h"
+#include "view/ui/thumbnailsizecommands.h"
 #include "view/ui/viewcommands.h"
 #include "view/viewtexts.h"
 
@@ -147,6 +148,11 @@ CMainFrame::CMainFrame(QWidget *parent)
     connect(m_view, &CAlbumView::openItemRequested, this, &CMainFrame::openItem);
     connect(m_view, &CAlbumView::fieldLabelsChanged, this, &CMainFrame::fieldLabelsChanged);
     connect(m_view, &CAlbumView::pictureRequested, this, &CMainFrame::showPictureFile);
+    m_view->setThumbnailSize(appSettings().thumbnailSize());
+    connect(m_view, &CAlbumView::thumbnailSizeChanged, this, [this](int size) {
+        appSettings().setThumbnailSize(size);
+        updateSizeHints();
+    });
     connect(m_commands, &AlbumCommands::lastFileChanged, this, &CMainFrame::lastFileChanged);
 
     m_currentAlbumName.clear();
@@ -190,7 +196,7 @@ void CMainFrame::createCommands()
         m_transfer->commandSet(),
         acquireIntoAlbumCommandSet(
             *m_document, this, [this](BlockHandle still) { ShowImageWindow(still, QString()); }),
-        undoCommandSet(*m_document) };
+        undoCommandSet(*m_document), thumbnailSizeCommandSet(*m_view) };
     for (CommandSet &set : sets) {
         const QString name = set.name;
         // Two subsystems claiming one number is a programming error the tests would show.
@@ -627,7 +633,7 @@ void CMainFrame::updateSizeHints()
     const GridReserve reserve = m_view->reserve();
     setBaseSize(
         reserve.right + nonClient.width(), reserve.bottom + nonClient.height() + grid::kOriginY);
-    setSizeIncrement(grid::kPitchX, grid::kPitchY);
+    setSizeIncrement(m_view->cellMetrics().pitchX(), m_view->cellMetrics().pitchY());
 }
 
 void CMainFrame::showEvent(QShowEvent *event)

@@ -128,7 +128,7 @@ bool AlbumTransfer::drop(const QMimeData *data, QPoint viewPoint)
         return false;
     const std::optional<DragRecord> record
         = readDragRecord(data->data(QString::fromLatin1(mime::kAlbumItem)));
-    const int cell = cellAt(viewPoint, m_view.gridSize());
+    const int cell = cellAt(viewPoint, m_view.gridSize(), m_view.cellMetrics());
     if (!record || cell < 0)
         return true; // outside the grid or not a record of ours: accepted, nothing happens
     const int target

@@ -156,6 +156,7 @@ CAlbumView::CAlbumView(CAlbumDoc *document, QWidget *parent)
         else
             setCurrent(index);
     });
+    setUpDisplayThumbnails();
     displayChanged();
     refreshFields();
 }
@@ -252,7 +253,7 @@ void CAlbumView::redrawItem(int index)
 
 void CAlbumView::layoutView()
 {
-    const GridSize size = gridForClient(this->size(), reserve());
+    const GridSize size = gridForClient(this->size(), reserve(), m_metrics);
     if (isApplicableGrid(size))
         m_grid = size;
     m_scrollMax = scrollMaximum(m_document->itemCount(), m_grid);
@@ -268,7 +269,8 @@ void CAlbumView::placeCells()
     const bool empty = m_document->itemCount() == 0;
     m_emptyHint->setVisible(empty);
     if (empty) {
-        const QRect cells = cellRect(0, 0).united(cellRect(m_grid.rows - 1, m_grid.columns - 1));
+        const QRect cells = cellRect(0, 0, m_metrics)
+                                .united(cellRect(m_grid.rows - 1, m_grid.columns - 1, m_metrics));
         m_emptyHint->setGeometry(cells);
     }
     const int needed = empty ? 0 : m_grid.cellCount();
@@ -277,7 +279,7 @@ void CAlbumView::placeCells()
         if (i >= int(m_cells.size()))
             m_cells.push_back(new CellWindow(this, ViewControl::kFirstCell + m_cellCounter++));
         CellWindow *cell = m_cells[std::size_t(i)];
-        cell->move(cellRect(i / m_grid.columns, i % m_grid.columns).topLeft());
+        cell->setGeometry(cellRect(i / m_grid.columns, i % m_grid.columns, m_metrics));
         cell->setItem(first + i);
         cell->show();
         cell->update();
@@ -287,6 +289,7 @@ void CAlbumView::placeCells()
         m_cells[i]->hide();
     }
     update();
+    requestDisplayThumbnails();
 }
 
 void CAlbumView::layoutEditRows()
@@ -410,12 +413,12 @@ void CAlbumView::setFieldLabels(const QStringList &labels)
 QRect CAlbumView::sizingRect(
     const QRect &window, SizingEdge edge, QSize nonClient, QSize desktop) const
 {
-    return snapWindowToCells(window, edge, nonClient, reserve(), desktop);
+    return snapWindowToCells(window, edge, nonClient, reserve(), desktop, nullptr, m_metrics);
 }
 
 int CAlbumView::dropIndexAt(QPoint point) const
 {
-    const int cell = cellAt(point, m_grid);
+    const int cell = cellAt(point, m_grid, m_metrics);
     const int count = m_document->itemCount();
     if (cell < 0)
         return -1;
@@ -429,6 +432,7 @@ void CAlbumView::displayChanged()
     m_displayDepth = screen ? screen->depth() : 24;
     for (CellWindow *cell : m_cells)
         cell->update();
+    requestDisplayThumbnails();
 }
 
 void CAlbumView::applySelection(const SelectionOutcome &outcome, int previousCurrent)
@@ -735,6 +739,12 @@ void CAlbumView::focusInEvent(QFocusEvent *event)
 void CAlbumView::wheelEvent(QWheelEvent *event)
 {
     const int steps = event->angleDelta().y() / 120;
+    // Ctrl+wheel steps through the thumbnail sizes: away from the user for larger ones.
+    if (event->modifiers() & Qt::ControlModifier) {
+        setThumbnailSize(steppedThumbnailSize(thumbnailSize(), steps));
+        event->accept();
+        return;
+    }
     for (int i = 0; i < std::abs(steps); ++i)
         scrollGrid(steps > 0 ? ScrollAction::LineUp : ScrollAction::LineDown);
     event->accept();

@@ -22,6 +22,7 @@ namespace glimmerix
 
 class CAlbumDoc;
 class CellWindow;
+class DisplayThumbnails;
 class MultiLineEdit;
 class SoundPlayerWindow;
 
@@ -58,6 +59,20 @@ public:
     void redrawItem(int index);
     // Places cells and edit rows for the current size and item count.
     void layoutView();
+
+    // ---- thumbnail size and sharp pictures
+    // The thumbnail edge the cells are made for (one of grid::kThumbnailSizes; 80 is the album's
+    // own thumbnail size). Setting it lays the grid out anew and says thumbnailSizeChanged.
+    int thumbnailSize() const { return m_metrics.thumbnail; }
+    void setThumbnailSize(int size);
+    CellMetrics cellMetrics() const { return m_metrics; }
+    // Whether the cells draw pictures made for the screen instead of the album's thumbnails:
+    // at any size but 80, and at 80 on a screen with more pixels than points.
+    bool drawsDisplayThumbnails() const;
+    // The picture made for the screen of item `index`, sized in device pixels with the screen's
+    // ratio set; null while it is being made (the cell then scales the album's thumbnail).
+    QImage displayThumbnail(int index) const;
+    DisplayThumbnails &displayThumbnails() const { return *m_display; }
 
     // ---- for the main frame
     // The window rectangle `window` dragged at `edge`, snapped to whole cells.
@@ -123,6 +138,8 @@ Q_SIGNALS:
     void fieldLabelsChanged(const QStringList &labels);
     // A picture to show in the picture window.
     void pictureRequested(const QString &path);
+    // The user chose another thumbnail size; the frame remembers it.
+    void thumbnailSizeChanged(int size);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -150,6 +167,12 @@ private:
     void focusCurrentCell();
     int editHeight() const;
     int labelWidth() const;
+    // Device pixels of the longer side of a sharp picture for the current size and screen.
+    int displayEdge() const;
+    // Asks for the sharp pictures of the cells on screen, in their order.
+    void requestDisplayThumbnails();
+    void onDisplayThumbnailReady(const QString &path);
+    void setUpDisplayThumbnails();
 
     CAlbumDoc *m_document;
     int m_current = -1;
@@ -174,6 +197,8 @@ private:
     int m_displayDepth = 24;
     QColor m_cellColor;
     QPointer<SoundPlayerWindow> m_player;
+    CellMetrics m_metrics;
+    DisplayThumbnails *m_display = nullptr;
 };
 
 } // namespace glimmerix

@@ -1,6 +1,7 @@
 #include "cellwindow.h"
 
 #include "album/albumdoc.h"
+#include "album/albumformat.h"
 #include "album/albumitem.h"
 #include "albumview.h"
 #include "core/resourceids.h"
@@ -73,6 +74,22 @@ const QFont &cellFont()
     return font;
 }
 
+// The size, in points, the thumbnail of `item` takes in cells for `edge`-pixel thumbnails: its
+// picture fitted to the edge and never enlarged, as the album's own thumbnail of `stored` size
+// is at 80.
+QSize shownThumbnailSize(const AlbumItem &item, QSize stored, int edge)
+{
+    if (edge == grid::kThumbnailSizes[0])
+        return stored;
+    const ItemInfo *info = item.info();
+    const QSize source = info ? QSize(info->sourceWidth, info->sourceHeight) : QSize();
+    if (source.isEmpty())
+        return stored * edge / grid::kThumbnailSizes[0];
+    if (source.width() <= edge && source.height() <= edge)
+        return source;
+    return source.scaled(edge, edge, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
 // `name` as it fits `box` on `device`, shortened in the middle when it does not.
 QString elidedName(const QString &name, const QRect &box, const QPaintDevice *device)
 {
@@ -86,7 +103,8 @@ CellWindow::CellWindow(CAlbumView *view, int id)
     , m_view(view)
 {
     setObjectName(QStringLiteral("cell%1").arg(id));
-    resize(grid::kCellWidth, grid::kCellHeight);
+    const CellMetrics metrics = view->cellMetrics();
+    resize(metrics.cellWidth(), metrics.cellHeight());
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -113,11 +131,7 @@ void CellWindow::paintEvent(QPaintEvent *)
 
     const QImage thumbnail = item->thumbnailImage();
     if (!thumbnail.isNull()) {
-        const QImage shown = reduceToDisplayDepth(thumbnail, m_view->displayDepth());
-        const int left = (grid::kThumbSquare - shown.width()) / 2;
-        const int top = (grid::kThumbSquare - shown.height()) / 2;
-        painter.drawImage(left, top, shown);
-        const QRect frame(left - 1, top - 1, shown.width() + 2, shown.height() + 2);
+        const QRect frame = drawThumbnail(painter, *item, thumbnail).adjusted(-1, -1, 1, 1);
         painter.setPen(kEdgeGrey);
         painter.drawLine(frame.topLeft(), frame.topRight());
         painter.drawLine(frame.topLeft(), frame.bottomLeft());
@@ -163,6 +177,30 @@ void CellWindow::paintEvent(QPaintEvent *)
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
         painter.drawRect(cell.adjusted(3, 3, -4, -4));
     }
+}
+
+QRect CellWindow::drawThumbnail(QPainter &painter, const AlbumItem &item, const QImage &thumbnail)
+{
+    const CellMetrics metrics = m_view->cellMetrics();
+    const QImage stored = reduceToDisplayDepth(thumbnail, m_view->displayDepth());
+    if (!m_view->drawsDisplayThumbnails()) {
+        // The album's own thumbnail, pixel for pixel.
+        const int left = (metrics.thumbSquare() - stored.width()) / 2;
+        const int top = (metrics.thumbSquare() - stored.height()) / 2;
+        painter.drawImage(left, top, stored);
+        return { left, top, stored.width(), stored.height() };
+    }
+    // The sharp picture once it is made, the album's thumbnail scaled until then, both in the
+    // place the picture takes at this size.
+    const QSize size = shownThumbnailSize(item, thumbnail.size(), metrics.thumbnail);
+    const QRect target((metrics.thumbSquare() - size.width()) / 2,
+        (metrics.thumbSquare() - size.height()) / 2, size.width(), size.height());
+    const QImage sharp = m_view->displayThumbnail(m_index);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, sharp.isNull() ? stored : sharp);
+    painter.restore();
+    return target;
 }
 
 QRect CellWindow::nameBox() const

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QWidget>
+
+class QPainter;
 
 namespace glimmerix
 {
 
+class AlbumItem;
 class CAlbumView;
 
-// One grid cell: a 90 x 108 child window that draws one album item (or nothing) and turns
-// presses, drags, clicks, double clicks and keys into calls on its view. A file name too long for
-// the cell is drawn shortened and shown whole in the cell's tool tip.
+// One grid cell: a child window (90 x 108 at the album's own thumbnail size) that draws one album
+// item (or nothing) and turns presses, drags, clicks, double clicks and keys into calls on its
+// view. A file name too long for the cell is drawn shortened and shown whole in the cell's tool
+// tip.
 class CellWindow final : public QWidget
 {
     Q_OBJECT
@@ -34,6 +39,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // Draws the item's thumbnail (`thumbnail` is the album's own) and returns where it went.
+    QRect drawThumbnail(QPainter &painter, const AlbumItem &item, const QImage &thumbnail);
     // The box the item's file name is drawn in.
     QRect nameBox() const;
 
