@@ -201,8 +201,8 @@ constexpr qint64 kLongestSlide = 24 * 3600 * 1000;
 // "2 s", "2.5 s", "1.333 s".
 QString secondsText(qint64 milliseconds)
 {
-    return QString::number(double(milliseconds) / 1000.0, 'f', 3).remove(QRegularExpression(
-               QStringLiteral("\\.?0+$")))
+    return QString::number(double(milliseconds) / 1000.0, 'f', 3)
+               .remove(QRegularExpression(QStringLiteral("\\.?0+$")))
         + QStringLiteral(" s");
 }
 
