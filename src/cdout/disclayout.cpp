@@ -10,6 +10,7 @@
 #include "disclayout.h"
 
 #include "imaging/picturestatus.h"
+#include "platform/fillin.h"
 #include "platform/host.h"
 
 #include <QDir>
@@ -57,6 +58,28 @@ QString parentOf(const QString &discPath)
 {
     const qsizetype cut = discPath.lastIndexOf(u'/');
     return cut < 0 ? QString() : discPath.left(cut);
+}
+
+// Windows reads a disc's Joliet names, which hold at most 103 characters of the Basic
+// Multilingual Plane and none of * / : ; ? \ or control characters. The image library cuts or
+// changes a name beyond that in the Joliet tree only, while the product's pages link the name
+// whole; renaming the files everywhere would mean rewriting every product's pages, show file and
+// AutoRun.inf, so such a disc is refused with the names instead. Empty when `name` fits.
+constexpr qsizetype kJolietNameLimit = 103;
+
+QString jolietProblem(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c.isSurrogate())
+            return QStringLiteral("a character beyond those Joliet names hold");
+        if (c.unicode() < 0x20)
+            return QStringLiteral("a control character");
+        if (QStringView(u"*/:;?\\").contains(c))
+            return fillIn(QStringLiteral("the character %1"), c);
+    }
+    if (name.size() > kJolietNameLimit)
+        return fillIn(QStringLiteral("longer than %1 characters"), kJolietNameLimit);
+    return {};
 }
 
 QString libraryError(int code)
@@ -161,8 +184,27 @@ qint64 DiscLayout::estimatedBlocks() const
     return blocks + blocksFor(records);
 }
 
+QStringList DiscLayout::namesJolietCannotHold() const
+{
+    QStringList names;
+    for (const Entry &entry : m_entries) {
+        const QString problem
+            = jolietProblem(entry.discPath.mid(entry.discPath.lastIndexOf(u'/') + 1));
+        if (!problem.isEmpty())
+            names.append(fillIn(QStringLiteral("%1 (%2)"), entry.discPath, problem));
+    }
+    return names;
+}
+
 struct burn_source *DiscLayout::createSource(QString *error) const
 {
+    if (const QStringList names = namesJolietCannotHold(); !names.isEmpty()) {
+        *error = fillIn(QStringLiteral("%1 cannot go on the disc as named: Windows would find "
+                                       "them under other names than the pages link (rename them "
+                                       "in the album): %2"),
+            countedText(names.size(), u"file", u"files"), names.join(QStringLiteral("; ")));
+        return nullptr;
+    }
     initialiseImageLibrary();
     takeImageLibraryProblem(); // what an earlier image left behind
     ImageParts parts;

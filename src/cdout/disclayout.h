@@ -40,8 +40,13 @@ public:
     // whole block, plus the volume descriptors and directory records).
     qint64 estimatedBlocks() const;
 
+    // Entries whose names the disc's Joliet tree (what Windows reads) cannot hold as they are,
+    // "disc path (cause)": longer than 103 characters, or holding * / : ; ? \, a control
+    // character or one beyond the Basic Multilingual Plane.
+    QStringList namesJolietCannotHold() const;
     // The image as a byte stream, for an image file or a writer. nullptr with `error` set when
-    // a file has gone or cannot be read. The caller frees it with freeImageSource.
+    // a file has gone or cannot be read, or when a name does not fit Joliet. The caller frees it
+    // with freeImageSource.
     struct burn_source *createSource(QString *error) const;
     // Writes the image to `target` atomically: into a temporary file beside it, renamed at the
     // end, so a failure or Cancel leaves nothing new under `target`. An image larger than

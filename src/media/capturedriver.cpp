@@ -4,7 +4,9 @@
 #include "testpatterndriver.h"
 #include "v4l2driver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace glimmerix
 {
@@ -70,6 +72,41 @@ int framesPerSecondOf(qint64 microSecPerFrame)
     if (microSecPerFrame <= 0)
         return 0;
     return int(std::lround(1000000.0 / double(microSecPerFrame)));
+}
+
+FrameRate frameRateOf(qint64 microSecPerFrame)
+{
+    if (microSecPerFrame <= 0)
+        return {};
+    // Whole frames per second first, then the 1000/1001 rates of NTSC video.
+    for (const qint64 denominator : { qint64(1), qint64(1001) }) {
+        const qint64 step = denominator == 1 ? 1 : 1000;
+        const qint64 numerator
+            = step * std::llround(1e6 * double(denominator) / double(microSecPerFrame * step));
+        if (numerator > 0
+            && std::abs(1e6 * double(denominator) / double(numerator) - double(microSecPerFrame))
+                < 1.0)
+            return { numerator, denominator };
+    }
+    const qint64 common = std::gcd(qint64(1000000), microSecPerFrame);
+    return { 1000000 / common, microSecPerFrame / common };
+}
+
+qint64 framesForSeconds(double seconds, qint64 microSecPerFrame)
+{
+    const FrameRate rate = frameRateOf(microSecPerFrame);
+    if (rate.numerator <= 0)
+        return 1;
+    return std::max<qint64>(
+        1, std::llround(seconds * double(rate.numerator) / double(rate.denominator)));
+}
+
+qint64 frameNumberAt(qint64 elapsedMicroSec, const FrameRate &rate)
+{
+    if (rate.numerator <= 0)
+        return 0;
+    return std::llround(
+        double(elapsedMicroSec) * double(rate.numerator) / (1e6 * double(rate.denominator)));
 }
 
 qint64 microSecPerFrameOf(int framesPerSecond)

@@ -38,6 +38,9 @@ struct CaptureSetup {
     qint64 microSecPerFrame = 66667;
     bool captureAudio = false;
     int videoBuffers = 4;
+    // Frames the clip holds at most, 0 for no limit: a frame that comes after the last frame time
+    // takes the last frame's place if that is still empty, so the clip never runs longer.
+    qint64 frameLimit = 0;
     WaveFormat audioFormat = WaveFormat::pcm(kCaptureAudioRate, 16, 1);
 };
 
@@ -124,6 +127,20 @@ std::unique_ptr<CaptureDriver> makeCaptureDriver(
 
 // Frames per second shown for a frame interval: 1000000 / interval, rounded to the nearest.
 int framesPerSecondOf(qint64 microSecPerFrame);
+// The exact rate a frame interval stands for, as the clip's header carries it: whole frames per
+// second (15/1 for 66666 or 66667 us) or a 1000/1001 rate (30000/1001 for 33367 us) when the
+// interval is that rate's rounded or truncated one, else 1000000/interval reduced.
+struct FrameRate {
+    qint64 numerator = 0;
+    qint64 denominator = 1;
+};
+FrameRate frameRateOf(qint64 microSecPerFrame);
+// Frame times in `seconds` at the rate of `microSecPerFrame` (rate * seconds, rounded, at least
+// one): 45 for 3 s at 15 frames per second.
+qint64 framesForSeconds(double seconds, qint64 microSecPerFrame);
+// The frame time `elapsedMicroSec` falls in at `rate`, rounded to the nearest.
+qint64 frameNumberAt(qint64 elapsedMicroSec, const FrameRate &rate);
+
 // The frame interval sent for frames per second: 1000000 / fps, truncated (fps below 1 count
 // as 1).
 qint64 microSecPerFrameOf(int framesPerSecond);

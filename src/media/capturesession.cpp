@@ -21,7 +21,7 @@ bool CaptureLoop::startRecording(const QString &path, const CaptureSetup &setup,
         m_soundSource = CaptureSoundSource::None;
     m_firstFrame.reset();
     if (!m_recording.open(path, m_driver.frameSize(), m_driver.microSecPerFrame(), m_soundFormat,
-            setup.videoBuffers)) {
+            setup.videoBuffers, setup.frameLimit)) {
         error = m_recording.stats().detail;
         return false;
     }
@@ -88,14 +88,16 @@ ClipStats recordClip(
 {
     CaptureLoop loop(driver);
     QString error;
-    if (!loop.startRecording(path, setup, error)) {
+    // The clip lasts the asked time: rate * seconds frame times, not one more.
+    const qint64 frames = framesForSeconds(seconds, driver.microSecPerFrame());
+    CaptureSetup limited = setup;
+    limited.frameLimit = frames;
+    if (!loop.startRecording(path, limited, error)) {
         ClipStats stats;
         stats.ok = false;
         stats.detail = error;
         return stats;
     }
-    const qint64 frames
-        = qMax<qint64>(1, qint64(seconds * 1000000.0 / double(driver.microSecPerFrame()) + 0.5));
     QImage frame;
     while (loop.recordedFrameTimes() < frames) {
         if (loop.step(frame, error) != CaptureLoop::Step::Ok)

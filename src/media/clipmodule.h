@@ -54,12 +54,14 @@ enum GlimmerixWriteResult {
 };
 
 struct GlimmerixClipWriterApi {
-    // Creates the AVI file at `path` for `width` x `height` frames, one every `microSecPerFrame`
-    // microseconds, with a PCM sound track of `audioRate` samples per second, `audioChannels`
-    // channels and `audioBits` bits (8: unsigned, 16: signed little-endian); `audioRate` 0 for
-    // no sound. Null on failure with `result` set.
-    GlimmerixClipWriter *(*open)(const char *path, int width, int height,
-        long long microSecPerFrame, int audioRate, int audioChannels, int audioBits, int *result);
+    // Creates the AVI file at `path` for `width` x `height` frames at `rateNumerator` /
+    // `rateDenominator` frames per second (the header carries that fraction, 15/1 rather than
+    // 1000000/66666, and the frame time in microseconds rounded to the nearest), with a PCM sound
+    // track of `audioRate` samples per second, `audioChannels` channels and `audioBits` bits (8:
+    // unsigned, 16: signed little-endian); `audioRate` 0 for no sound. Null on failure with
+    // `result` set.
+    GlimmerixClipWriter *(*open)(const char *path, int width, int height, int rateNumerator,
+        int rateDenominator, int audioRate, int audioChannels, int audioBits, int *result);
     // Adds the 24-bit RGB frame (top row first, rows `stride` bytes apart) as frame `number`.
     int (*writeVideo)(
         GlimmerixClipWriter *writer, const unsigned char *rgb, int stride, long long number);

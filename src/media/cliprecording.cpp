@@ -28,7 +28,7 @@ ClipRecording::~ClipRecording()
 }
 
 bool ClipRecording::open(const QString &path, const QSize &size, qint64 microSecPerFrame,
-    const WaveFormat &sound, int queuedFrames)
+    const WaveFormat &sound, int queuedFrames, qint64 frameLimit)
 {
     finish();
     m_stats = {};
@@ -37,7 +37,8 @@ bool ClipRecording::open(const QString &path, const QSize &size, qint64 microSec
     m_closing = false;
     m_path = path;
     m_size = size;
-    m_interval = microSecPerFrame;
+    m_rate = frameRateOf(microSecPerFrame);
+    m_frameLimit = frameLimit;
     const bool withSound = sound.samplesPerSec > 0;
     m_sound = withSound ? WaveFormat::pcm(sound.samplesPerSec, sound.bitsPerSample, sound.channels)
                         : WaveFormat();
@@ -52,8 +53,8 @@ bool ClipRecording::open(const QString &path, const QSize &size, qint64 microSec
     }
     int result = GlimmerixWriteCannotCreate;
     m_writer = api->open(QFile::encodeName(path).constData(), size.width(), size.height(),
-        microSecPerFrame, int(m_sound.samplesPerSec), m_sound.channels, m_sound.bitsPerSample,
-        &result);
+        int(m_rate.numerator), int(m_rate.denominator), int(m_sound.samplesPerSec),
+        m_sound.channels, m_sound.bitsPerSample, &result);
     if (!m_writer) {
         m_stats.ok = false;
         m_stats.detail = QStringLiteral("The clip %1 could not be created.").arg(path);
@@ -121,7 +122,10 @@ bool ClipRecording::addFrame(const QImage &frame, qint64 elapsedMicroSec)
 {
     if (!checkWriter())
         return false;
-    const qint64 number = std::llround(double(elapsedMicroSec) / double(m_interval));
+    qint64 number = frameNumberAt(elapsedMicroSec, m_rate);
+    // A late frame past the last frame time fills that time when it is still empty.
+    if (m_frameLimit > 0)
+        number = std::min(number, m_frameLimit - 1);
     if (number <= m_stats.lastNumber)
         return true; // a second frame within one frame time: the clip keeps one
     if (frame.size() != m_size)
@@ -153,10 +157,10 @@ void ClipRecording::releaseSound(qint64 frames, bool pad)
 {
     if (m_sound.blockAlign == 0)
         return;
-    // Sample blocks the frames cover, counted from the start so that rounding never adds up.
-    const qint64 covered = frames * m_interval;
-    const qint64 rate = m_sound.samplesPerSec;
-    const qint64 due = covered / 1000000 * rate + covered % 1000000 * rate / 1000000;
+    // Sample blocks the frames cover at the clip's exact rate, counted from the start so that
+    // rounding never adds up.
+    const qint64 covered = frames * m_rate.denominator * qint64(m_sound.samplesPerSec);
+    const qint64 due = m_rate.numerator > 0 ? covered / m_rate.numerator : 0;
     const qint64 wanted = due - m_soundBlocksQueued;
     if (wanted <= 0)
         return;

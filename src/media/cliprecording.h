@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capturedriver.h"
 #include "waveformat.h"
 
 #include <QByteArray>
@@ -40,9 +41,11 @@ public:
     ClipRecording &operator=(const ClipRecording &) = delete;
 
     // Creates `path` with a sound track in `sound` (8- or 16-bit PCM; a format without a sample
-    // rate for a clip without sound). False with stats().detail set.
+    // rate for a clip without sound), at the exact rate the interval stands for (frameRateOf).
+    // With `frameLimit` the clip holds at most that many frame times (CaptureSetup::frameLimit).
+    // False with stats().detail set.
     bool open(const QString &path, const QSize &size, qint64 microSecPerFrame,
-        const WaveFormat &sound, int queuedFrames = 4);
+        const WaveFormat &sound, int queuedFrames = 4, qint64 frameLimit = 0);
     bool isOpen() const { return m_writer != nullptr; }
     // Adds a frame that arrived `elapsedMicroSec` after the first; false once writing failed.
     bool addFrame(const QImage &frame, qint64 elapsedMicroSec);
@@ -72,7 +75,8 @@ private:
     GlimmerixClipWriter *m_writer = nullptr;
     QString m_path;
     QSize m_size;
-    qint64 m_interval = 0;
+    FrameRate m_rate;
+    qint64 m_frameLimit = 0;
     WaveFormat m_sound;
     QByteArray m_waitingSound;
     qint64 m_soundBlocksQueued = 0;

@@ -36,6 +36,10 @@ namespace glimmerix
 namespace
 {
 
+// Where the AVI main header ("avih") keeps dwMicroSecPerFrame: after "RIFF", its size, "AVI ",
+// "LIST", its size, "hdrl", "avih" and the header's size.
+constexpr int64_t kMainHeaderFrameTimeAt = 32;
+
 void freeWriter(GlimmerixClipWriter *writer)
 {
     sws_freeContext(writer->scaler);
@@ -71,7 +75,7 @@ int encode(GlimmerixClipWriter *writer, AVCodecContext *codec, AVStream *stream,
     }
 }
 
-AVCodecContext *openVideo(GlimmerixClipWriter *writer, long long microSecPerFrame)
+AVCodecContext *openVideo(GlimmerixClipWriter *writer, AVRational rate)
 {
     const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
     if (!codec)
@@ -82,8 +86,8 @@ AVCodecContext *openVideo(GlimmerixClipWriter *writer, long long microSecPerFram
     video->width = writer->width;
     video->height = writer->height;
     video->pix_fmt = AV_PIX_FMT_YUVJ420P;
-    av_reduce(&video->time_base.num, &video->time_base.den, microSecPerFrame, 1000000, INT_MAX);
-    video->framerate = av_inv_q(video->time_base);
+    av_reduce(&video->framerate.num, &video->framerate.den, rate.num, rate.den, INT_MAX);
+    video->time_base = av_inv_q(video->framerate);
     video->flags |= AV_CODEC_FLAG_QSCALE;
     video->global_quality = FF_QP2LAMBDA * 4;
     if (writer->format->oformat->flags & AVFMT_GLOBALHEADER)
@@ -111,12 +115,13 @@ AVCodecContext *openAudio(int rate, int channels, int bits)
     return audio;
 }
 
-GlimmerixClipWriter *openWriter(const char *path, int width, int height, long long microSecPerFrame,
-    int audioRate, int audioChannels, int audioBits, int *result)
+GlimmerixClipWriter *openWriter(const char *path, int width, int height, int rateNumerator,
+    int rateDenominator, int audioRate, int audioChannels, int audioBits, int *result)
 {
     av_log_set_level(AV_LOG_QUIET);
     *result = GlimmerixWriteCannotCreate;
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || microSecPerFrame <= 0)
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || rateNumerator <= 0
+        || rateDenominator <= 0)
         return nullptr;
     if (audioRate < 0 || audioRate > 384000
         || (audioRate > 0
@@ -130,7 +135,7 @@ GlimmerixClipWriter *openWriter(const char *path, int width, int height, long lo
         freeWriter(writer);
         return nullptr;
     }
-    writer->video = openVideo(writer, microSecPerFrame);
+    writer->video = openVideo(writer, AVRational { rateNumerator, rateDenominator });
     writer->videoStream = avformat_new_stream(writer->format, nullptr);
     if (!writer->video || !writer->videoStream
         || avcodec_parameters_from_context(writer->videoStream->codecpar, writer->video) < 0) {
@@ -234,6 +239,15 @@ int closeWriter(GlimmerixClipWriter *writer)
         result = GlimmerixWriteFailed;
     if (writer->headerWritten && av_write_trailer(writer->format) < 0)
         result = GlimmerixWriteFailed;
+    // FFmpeg truncates the main header's frame time (66666 for 15/1); other writers round it.
+    if (writer->headerWritten && writer->format->pb
+        && (writer->format->pb->seekable & AVIO_SEEKABLE_NORMAL)) {
+        const AVRational rate = writer->video->framerate;
+        const int64_t rounded = (INT64_C(1000000) * rate.den + rate.num / 2) / rate.num;
+        if (avio_seek(writer->format->pb, kMainHeaderFrameTimeAt, SEEK_SET)
+            == kMainHeaderFrameTimeAt)
+            avio_wl32(writer->format->pb, uint32_t(rounded));
+    }
     if (writer->format->pb) {
         avio_flush(writer->format->pb);
         if (writer->format->pb->error < 0)

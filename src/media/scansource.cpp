@@ -7,13 +7,16 @@
 #include "scanbitmap.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace glimmerix
@@ -442,7 +445,48 @@ QVariant ScanSourceManager::option(const QString &name) const
     }
 }
 
+namespace
+{
+
+// A number as a device option's note shows it, with the option's unit.
+QString optionNumber(double value, const QString &unit)
+{
+    const QString number
+        = QString::number(value, 'f', 1).remove(QRegularExpression(QStringLiteral("\\.0$")));
+    return unit.isEmpty() ? number : number + u' ' + unit;
+}
+
+// True when the device took something other than `asked`: more than its fixed-point rounding.
+bool differs(const QVariant &asked, const QVariant &used)
+{
+    return used.isValid() && std::abs(asked.toDouble() - used.toDouble()) > 0.01;
+}
+
+} // namespace
+
 bool ScanSourceManager::setOption(const QString &name, const QVariant &value)
+{
+    QVariant used;
+    if (!setOptionValue(name, value, &used))
+        return false;
+    const int index = optionIndex(name);
+    const SANE_Option_Descriptor *d = m_api->optionDescriptor(m_handle, index);
+    if ((d->type == SANE_TYPE_INT || d->type == SANE_TYPE_FIXED) && differs(value, used)) {
+        const QString unit = d->unit == SANE_UNIT_MM ? QStringLiteral("mm")
+            : d->unit == SANE_UNIT_DPI               ? QStringLiteral("dpi")
+                                                     : QString();
+        m_adjustments.append(fillIn(QStringLiteral("%1 %2 asked, %3 used"), name,
+            optionNumber(value.toDouble(), unit), optionNumber(used.toDouble(), unit)));
+    }
+    return true;
+}
+
+QStringList ScanSourceManager::takeAdjustments()
+{
+    return std::exchange(m_adjustments, {});
+}
+
+bool ScanSourceManager::setOptionValue(const QString &name, const QVariant &value, QVariant *used)
 {
     const int index = optionIndex(name);
     if (index < 0)
@@ -465,10 +509,13 @@ bool ScanSourceManager::setOption(const QString &name, const QVariant &value)
                                                     : SANE_Word(qRound(value.toDouble()));
         status = m_api->controlOption(m_handle, index, SANE_ACTION_SET_VALUE, &word, nullptr);
     }
-    if (status != SANE_STATUS_GOOD)
+    if (status != SANE_STATUS_GOOD) {
         m_error = QStringLiteral("The scanner refused %1 = %2 (%3).")
                       .arg(name, value.toString(), latin(m_api->statusText(status)));
-    return status == SANE_STATUS_GOOD;
+        return false;
+    }
+    *used = option(name);
+    return true;
 }
 
 bool ScanSourceManager::setColourMode(ScanColourMode mode)
@@ -509,10 +556,29 @@ bool ScanSourceManager::setArea(double left, double top, double width, double he
         m_error = QStringLiteral("The scan area is empty.");
         return false;
     }
-    return setOption(QStringLiteral(SANE_NAME_SCAN_TL_X), left)
-        && setOption(QStringLiteral(SANE_NAME_SCAN_TL_Y), top)
-        && setOption(QStringLiteral(SANE_NAME_SCAN_BR_X), left + width)
-        && setOption(QStringLiteral(SANE_NAME_SCAN_BR_Y), top + height);
+    const double asked[] = { left, top, left + width, top + height };
+    const char *names[]
+        = { SANE_NAME_SCAN_TL_X, SANE_NAME_SCAN_TL_Y, SANE_NAME_SCAN_BR_X, SANE_NAME_SCAN_BR_Y };
+    double took[4];
+    bool cut = false;
+    for (int i = 0; i < 4; ++i) {
+        QVariant used;
+        if (!setOptionValue(QLatin1String(names[i]), asked[i], &used))
+            return false;
+        took[i] = used.isValid() ? used.toDouble() : asked[i];
+        cut = cut || differs(asked[i], used);
+    }
+    if (cut) {
+        const auto area = [](const double corners[4]) {
+            return fillIn(QStringLiteral("%1,%2,%3,%4"), optionNumber(corners[0], {}),
+                optionNumber(corners[1], {}), optionNumber(corners[2] - corners[0], {}),
+                optionNumber(corners[3] - corners[1], {}));
+        };
+        m_adjustments.append(
+            fillIn(QStringLiteral("area %1 mm asked, %2 mm used (left,top,width,height)"),
+                area(asked), area(took)));
+    }
+    return true;
 }
 
 } // namespace glimmerix

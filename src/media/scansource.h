@@ -92,11 +92,18 @@ public:
     // Options of the open source.
     QList<ScanOption> options() const;
     QVariant option(const QString &name) const;
+    // Sets a number the device may round or clamp to what it can do (a resolution beyond it, an
+    // area larger than the bed): the value it took is read back, and one that differs from the
+    // asked one is noted for takeAdjustments().
     bool setOption(const QString &name, const QVariant &value);
     // Sets the device's mode for `mode`; lineart falls back to grey thresholded to 1 bit.
     bool setColourMode(ScanColourMode mode);
-    // Sets the scan area in millimetres (left, top, width, height).
+    // Sets the scan area in millimetres (left, top, width, height); an area the device cut to
+    // its bed is noted as one adjustment.
     bool setArea(double left, double top, double width, double height);
+    // What the device used in place of the values asked since the last call, one line each:
+    // "resolution 5000 dpi asked, 1200 dpi used".
+    QStringList takeAdjustments();
 
     // Polled while a picture is read; true ends the transfer (the picture is dropped).
     void setCancelCheck(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
@@ -106,6 +113,9 @@ public:
 private:
     BlockHandle scanPicture();
     int optionIndex(const QString &name) const;
+    // setOption without the note; `used` receives the value the device took (invalid when it
+    // cannot be read back).
+    bool setOptionValue(const QString &name, const QVariant &value, QVariant *used);
 
     Deliver m_deliver;
     void *m_library = nullptr;
@@ -118,6 +128,7 @@ private:
     int m_mode = 0;
     QString m_sourceName;
     QString m_error;
+    QStringList m_adjustments;
     std::function<bool()> m_cancelled;
 };
 

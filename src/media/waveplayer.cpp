@@ -2,11 +2,15 @@
 
 #include "audiodevice.h"
 #include "core/messageids.h"
+#include "imaadpcm.h"
 #include "waveformat.h"
+#include "wavelayout.h"
 
+#include "platform/fillin.h"
 #include "platform/host.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <new>
 
@@ -126,9 +130,58 @@ void WavePlayer::stop()
     Q_EMIT finished();
 }
 
+namespace
+{
+
+// Why the device will not be given sound of the format `block` describes; empty when it will
+// (8- or 16-bit PCM). An extensible block is named by the format inside it.
+QString unplayableFormat(const QByteArray &block)
+{
+    const WaveFormat format = WaveFormat::fromBlock(block);
+    constexpr std::uint16_t kTagExtensible = 0xFFFE;
+    constexpr int kSubFormatAt = 24;
+    const bool extensible = format.formatTag == kTagExtensible && block.size() >= kSubFormatAt + 2;
+    const std::uint16_t tag = extensible
+        ? qFromLittleEndian<std::uint16_t>(block.constData() + kSubFormatAt)
+        : format.formatTag;
+    QString name;
+    if (tag == WaveLayout::kTagPcm) {
+        if (!extensible && (format.bitsPerSample == 8 || format.bitsPerSample == 16))
+            return {};
+        name = fillIn(QStringLiteral("PCM with %1 bits a sample"), format.bitsPerSample);
+    } else if (tag == WaveLayout::kTagImaAdpcm) {
+        name = fillIn(QStringLiteral("IMA ADPCM with %1 bits a sample, %2 channels and blocks "
+                                     "of %3 bytes"),
+            format.bitsPerSample, format.channels, format.blockAlign);
+    } else {
+        name = formatTagName(tag);
+    }
+    return extensible ? name + QStringLiteral(" in an extensible format block") : name;
+}
+
+} // namespace
+
 bool WavePlayer::start(const QByteArray &formatBlock, QIODevice *data, std::int64_t dataLength)
 {
-    if (!prepare(formatBlock, data, dataLength) || !open())
+    stop();
+    m_decoder.reset();
+    QByteArray played = formatBlock;
+    const WaveFormat format = WaveFormat::fromBlock(formatBlock);
+    if (const std::optional<ImaAdpcmLayout> layout = imaAdpcmLayout(formatBlock)) {
+        auto decoder = std::make_unique<ImaAdpcmDecoder>(data, dataLength, *layout);
+        decoder->open(QIODevice::ReadOnly);
+        dataLength = decoder->pcmBytes();
+        data = decoder.get();
+        m_decoder = std::move(decoder);
+        played = WaveFormat::pcm(format.samplesPerSec, 16, format.channels).toBlock(18);
+    } else if (const QString unplayable = unplayableFormat(formatBlock); !unplayable.isEmpty()) {
+        // Said before the device is asked, so the device is not blamed for the format.
+        host().showText(
+            fillIn(QStringLiteral("This sound format cannot be played: %1."), unplayable),
+            MessageIcon::Warning, MessageButtons::Ok, 0);
+        return false;
+    }
+    if (!prepare(played, data, dataLength) || !open())
         return false;
     if (!prepareHeaders()) {
         stop();
@@ -163,6 +216,11 @@ bool WavePlayer::playFile(const QString &path, const QByteArray &formatBlock,
 std::int64_t WavePlayer::bytesPlayed() const
 {
     return m_output ? m_output->bytesPlayed() : 0;
+}
+
+double WavePlayer::secondsPlayed() const
+{
+    return WaveFormat::fromBlock(m_formatBlock).seconds(bytesPlayed());
 }
 
 void WavePlayer::bufferDone()

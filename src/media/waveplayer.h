@@ -48,7 +48,9 @@ public:
     void stop();
 
     // The whole start: prepare, open, prepareHeaders, then with the device paused two buffers are
-    // queued and the device restarted. From then on the player feeds itself.
+    // queued and the device restarted. From then on the player feeds itself. IMA ADPCM data is
+    // decoded to 16-bit PCM on the way; any format but that and 8- or 16-bit PCM is refused
+    // before the device is touched, with "This sound format cannot be played" naming it.
     bool start(const QByteArray &formatBlock, QIODevice *data, std::int64_t dataLength);
     // The same for the data of a file at `dataOffset`, opened and owned by the player.
     bool playFile(const QString &path, const QByteArray &formatBlock, std::int64_t dataOffset,
@@ -60,6 +62,8 @@ public:
     // Bytes queued so far, and bytes the device has played.
     std::int64_t position() const { return m_position; }
     std::int64_t bytesPlayed() const;
+    // Seconds of sound the device has played.
+    double secondsPlayed() const;
     // True when the last feed found no more data.
     bool reachedEnd() const { return m_reachedEnd; }
 
@@ -72,6 +76,7 @@ private:
     QByteArray m_formatBlock;
     QIODevice *m_data = nullptr;
     std::unique_ptr<QFile> m_ownedFile;
+    std::unique_ptr<QIODevice> m_decoder; // between the data and the device for IMA ADPCM
     std::int64_t m_dataLength = 0;
     std::int64_t m_bufferLength = 0;
     std::array<std::unique_ptr<char[]>, 2> m_buffers;

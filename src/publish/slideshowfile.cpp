@@ -3,6 +3,7 @@
 #include "album/albumformat.h"
 #include "platform/fillin.h"
 
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <algorithm>
@@ -191,17 +192,63 @@ QString packageFileName(const QString &name)
     return name;
 }
 
+namespace
+{
+
+constexpr qint64 kShortestSlide = 1000;
+constexpr qint64 kLongestSlide = 24 * 3600 * 1000;
+
+// "2 s", "2.5 s", "1.333 s".
+QString secondsText(qint64 milliseconds)
+{
+    return QString::number(double(milliseconds) / 1000.0, 'f', 3)
+               .remove(QRegularExpression(QStringLiteral("\\.?0+$")))
+        + QStringLiteral(" s");
+}
+
+} // namespace
+
 int slideMilliseconds(const SlideShowFile &show, int index)
 {
-    constexpr qint64 kShortest = 1000;
-    constexpr qint64 kLongest = 24 * 3600 * 1000;
     qint64 ms = kPlainSlideMilliseconds;
     if (show.sound == ShowSound::Music && show.musicSeconds > 0 && !show.entries.isEmpty())
         ms = qint64(show.musicSeconds) * 1000 / show.entries.size();
     else if (show.sound == ShowSound::PictureSounds && index >= 0 && index < show.entries.size()
         && show.entries.at(index).soundSeconds > 0)
         ms = qint64(show.entries.at(index).soundSeconds) * 1000;
-    return int(std::clamp(ms, kShortest, kLongest));
+    return int(std::clamp(ms, kShortestSlide, kLongestSlide));
+}
+
+QString showTimingText(const SlideShowFile &show)
+{
+    const qint64 pictures = show.entries.size();
+    if (show.sound == ShowSound::PictureSounds)
+        return fillIn(QStringLiteral("each picture shows as long as its sound plays (at least %1); "
+                                     "a picture without a sound shows for %2"),
+            secondsText(kShortestSlide), secondsText(kPlainSlideMilliseconds));
+    if (show.sound != ShowSound::Music || show.musicSeconds == 0 || pictures == 0)
+        return fillIn(
+            QStringLiteral("each picture shows for %1"), secondsText(kPlainSlideMilliseconds));
+    const qint64 music = qint64(show.musicSeconds) * 1000;
+    const QString slide = secondsText(slideMilliseconds(show, 0));
+    const QString counted = countedText(pictures, u"picture", u"pictures");
+    if (music / pictures < kShortestSlide) {
+        // Each picture keeps the shortest time; the music, played once, ends before the pictures.
+        const qint64 heard = music / kShortestSlide;
+        return fillIn(QStringLiteral("the music (%1) is shorter than %2 at %3 each: each picture "
+                                     "shows for %3, the music ends after picture %4 and the "
+                                     "last %5 in silence"),
+            secondsText(music), counted, slide, heard,
+            countedText(pictures - heard, u"picture shows", u"pictures show"));
+    }
+    if (music / pictures > kLongestSlide)
+        return fillIn(QStringLiteral("the music (%1) is longer than %2 can show at the longest "
+                                     "time of %3 each: the show ends before the music, which "
+                                     "stops with it"),
+            secondsText(music), counted, slide);
+    return fillIn(QStringLiteral("the music (%1, counted in whole seconds) is shared by %2: each "
+                                 "shows for %3 and the show ends with the music"),
+        secondsText(music), counted, slide);
 }
 
 } // namespace glimmerix

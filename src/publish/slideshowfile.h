@@ -63,6 +63,10 @@ QString packageFileName(const QString &name);
 // shared by the pictures, with picture sounds the picture's own sound (a silent picture the
 // plain time), else the plain time. Never below one second.
 int slideMilliseconds(const SlideShowFile &show, int index);
+// How the pictures and the sound of the show line up under slideMilliseconds, in one sentence for
+// the user: the time each picture shows, and with music whether the show ends with the music, goes
+// on in silence after it (music shorter than one second a picture) or stops it early.
+QString showTimingText(const SlideShowFile &show);
 inline constexpr int kPlainSlideMilliseconds = 5000;
 
 } // namespace glimmerix

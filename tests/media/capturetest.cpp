@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <QtEndian>
 
 #include <linux/videodev2.h>
 
@@ -115,6 +116,46 @@ TEST(V4l2Driver, MissingAndWrongDevicesAreRefusedWithAReason)
     EXPECT_FALSE(gone.readFrame(frame, error));
 }
 
+// The header carries the exact rate the interval stands for, with the frame time rounded, and a
+// recording lasts the asked time: rate * seconds frames, not one more.
+TEST(ClipCapture, HeaderRateIsExactAndTheClipLastsTheAskedTime)
+{
+    const struct {
+        qint64 interval;
+        double seconds;
+        const char *rate;
+        int frames;
+        double clipSeconds;
+        std::uint32_t microSecPerFrame;
+    } cases[] = {
+        { microSecPerFrameOf(15), 3.0, "15/1", 45, 3.0, 66667 },
+        { 66667, 0.5, "15/1", 8, 8 / 15.0, 66667 },
+        { microSecPerFrameOf(30), 0.5, "30/1", 15, 0.5, 33333 },
+        { 33367, 0.5, "30000/1001", 15, 15 * 1001 / 30000.0, 33367 },
+        { 300000, 0.6, "10/3", 2, 0.6, 300000 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rate);
+        TestPatternDriver driver;
+        QString error;
+        ASSERT_TRUE(driver.connect(error));
+        ASSERT_TRUE(driver.setFrameSize({ 160, 120 }, error));
+        ASSERT_TRUE(driver.setMicroSecPerFrame(c.interval));
+        const QString path = makeTestFolder() + QStringLiteral("/clip.avi");
+        CaptureSetup setup;
+        setup.captureAudio = true;
+        setup.videoBuffers = 32;
+        const ClipStats stats = recordClip(driver, path, setup, c.seconds);
+        ASSERT_TRUE(stats.ok) << qPrintable(stats.detail);
+        EXPECT_EQ(stats.lastNumber + 1, c.frames);
+        const Probe read = probe(path);
+        EXPECT_EQ(read.rate, QLatin1String(c.rate));
+        EXPECT_NEAR(read.seconds, c.clipSeconds, 0.0005);
+        EXPECT_EQ(
+            qFromLittleEndian<std::uint32_t>(fileBytes(path).constData() + 32), c.microSecPerFrame);
+    }
+}
+
 TEST(ClipCapture, TestPatternClipHasItsSizeRateAndFramesAndJoinsTheAlbum)
 {
     TestPatternDriver driver;
@@ -131,7 +172,7 @@ TEST(ClipCapture, TestPatternClipHasItsSizeRateAndFramesAndJoinsTheAlbum)
     const Probe read = probe(path);
     EXPECT_EQ(read.width, 320);
     EXPECT_EQ(read.height, 240);
-    EXPECT_EQ(read.rate, QStringLiteral("500000/33333"));
+    EXPECT_EQ(read.rate, QStringLiteral("15/1"));
     // The clip covers two seconds of frame times; a frame time the loaded machine missed is a
     // dropped frame, counted, not a shorter clip.
     EXPECT_EQ(read.frames, stats.framesWritten);
@@ -185,10 +226,11 @@ TEST(ClipCapture, SoundOfTheChosenFormatRunsAlongTheFrames)
         EXPECT_EQ(track.codec, QString::fromLatin1(c.codec));
         EXPECT_EQ(track.rate, int(c.format.samplesPerSec));
         EXPECT_EQ(track.channels, int(c.format.channels));
-        // Exactly as long as the frames' time, whatever a loaded machine made of it.
+        // Exactly as long as the frames' time at 15 frames a second, whatever a loaded machine
+        // made of it.
         const qint64 frameTimes = stats.lastNumber + 1;
         EXPECT_EQ(track.data.size(),
-            frameTimes * 66666 * qint64(c.format.samplesPerSec) / 1000000 * c.format.blockAlign);
+            frameTimes * qint64(c.format.samplesPerSec) / 15 * c.format.blockAlign);
         // Sound and frames take turns through the file, so a player never waits for one.
         EXPECT_LE(longestVideoRun(track.packetIsSound), 2);
         EXPECT_GE(track.packetIsSound.count(true), stats.framesWritten - 1);

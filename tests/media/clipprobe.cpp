@@ -11,7 +11,7 @@ Probe probe(const QString &path)
         { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
             QStringLiteral("-select_streams"), QStringLiteral("v:0"),
             QStringLiteral("-show_entries"),
-            QStringLiteral("stream=width,height,r_frame_rate,nb_read_frames"),
+            QStringLiteral("stream=width,height,r_frame_rate,nb_read_frames:format=duration"),
             QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), path });
     for (const QString &line : text.split(u'\n')) {
         const QString key = line.section(u'=', 0, 0);
@@ -24,6 +24,8 @@ Probe probe(const QString &path)
             out.rate = value;
         else if (key == QStringLiteral("nb_read_frames"))
             out.frames = value.toInt();
+        else if (key == QStringLiteral("duration"))
+            out.seconds = value.toDouble();
     }
     return out;
 }

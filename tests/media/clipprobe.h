@@ -13,6 +13,7 @@ struct Probe {
     int height = 0;
     QString rate;
     int frames = -1;
+    double seconds = 0; // the container's duration
 };
 
 Probe probe(const QString &path);

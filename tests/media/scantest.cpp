@@ -12,6 +12,7 @@
 #include "media/scansource.h"
 #include "media/ui/scandialog.h"
 
+#include "support/processrun.h"
 #include "support/recordinghost.h"
 #include "support/testenvironment.h"
 
@@ -238,6 +239,55 @@ TEST_F(SaneTestBackend, ScanDialogPreviewsScansAndClosesTheSource)
     dialog.accept();
     EXPECT_FALSE(manager->isSourceOpen());
     EXPECT_FALSE(manager->isManagerOpen());
+}
+
+// A resolution beyond the device or an area beyond its bed is cut by the device, not refused:
+// the values it used are said, in the manager's notes, the command line and the dialog.
+TEST_F(SaneTestBackend, ValuesBeyondTheDeviceAreSaidAsUsed)
+{
+    RecordingHost host;
+    auto manager = open();
+    const struct {
+        double dpi;
+        QList<double> area;
+        QStringList said;
+    } cases[] = {
+        { 300, { 0, 0, 20, 10 }, {} },
+        { 5000, { 0, 0, 20, 10 }, { "resolution 5000 dpi asked, 1200 dpi used" } },
+        { 300, { 0, 0, 500, 400 },
+            { "area 0,0,500,400 mm asked, 0,0,200,200 mm used (left,top,width,height)" } },
+        { 9999, { 150, 190, 100, 20 },
+            { "resolution 9999 dpi asked, 1200 dpi used",
+                "area 150,190,100,20 mm asked, 150,190,50,10 mm used (left,top,width,height)" } },
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(manager->setOption(QStringLiteral("resolution"), c.dpi));
+        ASSERT_TRUE(manager->setArea(c.area[0], c.area[1], c.area[2], c.area[3]))
+            << qPrintable(manager->lastError());
+        EXPECT_EQ(manager->takeAdjustments(), c.said);
+    }
+
+    // The dialog says it in its status line after the scan; a note taken is said once.
+    ASSERT_TRUE(manager->setOption(QStringLiteral("resolution"), 5000));
+    ScanDialog dialog(*manager);
+    dialog.scan();
+    const QString status = dialog.findChild<QLabel *>(QStringLiteral("status"))->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("resolution 5000 dpi asked, 1200 dpi used")))
+        << qPrintable(status);
+    EXPECT_TRUE(manager->takeAdjustments().isEmpty());
+    dialog.accept();
+
+    const QString album = makeTestFolder(QStringLiteral("albums")) + QStringLiteral("/scans.gmx");
+    ASSERT_EQ(runCli({ "album", "new", album }).status, 0);
+    const ProcessRun scan = runCli({ "scan", "into", album, "--mode", "gray", "--resolution",
+        "5000", "--area", "190,190,20,20" });
+    EXPECT_EQ(scan.status, 0) << qPrintable(scan.err);
+    EXPECT_TRUE(scan.err.contains(
+        QStringLiteral("scan: test:0: resolution 5000 dpi asked, 1200 dpi used\n")))
+        << qPrintable(scan.err);
+    EXPECT_TRUE(
+        scan.err.contains(QStringLiteral("area 190,190,20,20 mm asked, 190,190,10,10 mm used")))
+        << qPrintable(scan.err);
 }
 
 TEST(ScanSourceManager, MissingLibraryShowsTheWarning)

@@ -6,12 +6,14 @@
 #include "media/wavefile.h"
 
 #include "fakeaudio.h"
+#include "support/processrun.h"
 #include "support/recordinghost.h"
 #include "support/testenvironment.h"
 #include "wavetestsupport.h"
 
 #include <QBuffer>
 #include <QSignalSpy>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,78 @@ TEST(WavePlayer, WaveFilePlaysItsDataChunk)
     backend.playAll();
     EXPECT_EQ(backend.played, samples);
     EXPECT_FALSE(wave.player()->isPlaying());
+}
+
+// IMA ADPCM made by sox plays as 16-bit PCM with sox's own decoding of it, to the codec's
+// rounding; a format the player has no decoder for is refused by name before the device opens,
+// in the window's player as on the command line.
+TEST(WavePlayer, ImaAdpcmPlaysAsSoxDecodesItAndOtherFormatsAreRefusedByName)
+{
+    if (runTool(QStringLiteral("sox"), { QStringLiteral("--version") }).isEmpty())
+        GTEST_SKIP() << "sox is not installed";
+    const struct {
+        int rate;
+        int channels;
+        const char *synth;
+        QStringList encoding;
+        const char *refusal; // empty: plays
+    } cases[] = {
+        { 8000, 1, "sine 440", { "-e", "ima-adpcm" }, "" },
+        { 22050, 2, "noise", { "-e", "ima-adpcm" }, "" },
+        { 11025, 1, "square 300", { "-e", "ima-adpcm" }, "" },
+        { 8000, 1, "sine 440", { "-e", "ms-adpcm" }, "Microsoft ADPCM" },
+        { 8000, 1, "sine 440", { "-e", "a-law" }, "A-law" },
+        { 8000, 1, "sine 440", { "-b", "24" },
+            "PCM with 24 bits a sample in an extensible format block" },
+    };
+    const QString folder = makeTestFolder();
+    int made = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        const QString plain = folder + QStringLiteral("/plain%1.wav").arg(made);
+        const QString coded = folder + QStringLiteral("/coded%1.wav").arg(made);
+        const QString decoded = folder + QStringLiteral("/decoded%1.wav").arg(made++);
+        const ProcessRun synth = runProgram(QStringLiteral("sox"),
+            QStringList { "-n", "-r", QString::number(c.rate), "-c", QString::number(c.channels),
+                "-b", "16", plain, "synth", "0.7" }
+                + QString::fromLatin1(c.synth).split(u' '));
+        ASSERT_EQ(synth.status, 0) << qPrintable(synth.err);
+        const ProcessRun coding = runProgram(
+            QStringLiteral("sox"), QStringList { plain } + c.encoding + QStringList { coded });
+        ASSERT_EQ(coding.status, 0) << qPrintable(coding.err);
+        RecordingHost host;
+        FakeAudioBackend backend;
+        WaveFile wave;
+        if (*c.refusal) {
+            EXPECT_FALSE(wave.play(coded));
+            EXPECT_EQ(backend.openedFormat, WaveFormat()) << "the device is never asked";
+            ASSERT_EQ(host.shown().size(), 1);
+            EXPECT_EQ(host.shown().at(0).text,
+                QStringLiteral("This sound format cannot be played: %1.").arg(c.refusal));
+            const ProcessRun cli = runCli({ "sound", "play", coded });
+            EXPECT_EQ(cli.status, 1);
+            EXPECT_TRUE(cli.err.contains(QLatin1String(c.refusal))) << qPrintable(cli.err);
+            continue;
+        }
+        ASSERT_EQ(runProgram(QStringLiteral("sox"), { coded, "-e", "signed", "-b", "16", decoded })
+                      .status,
+            0);
+        WaveFile reference;
+        ASSERT_TRUE(reference.load(decoded));
+        const QByteArray expected
+            = fileBytes(decoded).mid(reference.dataOffset(), reference.dataLength());
+        ASSERT_TRUE(wave.play(coded));
+        backend.playAll();
+        EXPECT_EQ(backend.openedFormat, WaveFormat::pcm(c.rate, 16, c.channels));
+        ASSERT_EQ(backend.played.size(), expected.size());
+        int worst = 0;
+        for (qsizetype i = 0; i + 1 < expected.size(); i += 2)
+            worst = std::max(worst,
+                std::abs(qFromLittleEndian<qint16>(backend.played.constData() + i)
+                    - qFromLittleEndian<qint16>(expected.constData() + i)));
+        EXPECT_LE(worst, 1);
+        EXPECT_TRUE(host.shown().isEmpty());
+    }
 }
 
 } // namespace

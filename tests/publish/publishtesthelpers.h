@@ -12,7 +12,10 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 // A picture of `width` x `height` with a gradient (so JPEG sizes are realistic), saved by the
 // extension of `path` (".jpg", ".bmp", ...).
@@ -26,6 +29,25 @@ inline void writePicture(const QString &path, int width, int height)
     painter.fillRect(image.rect(), gradient);
     painter.end();
     image.save(path);
+}
+
+// The files a web page links (every HREF, SRC and BACKGROUND that is not an https address), as
+// names relative to the page's folder: entities and percent escapes undone.
+inline QStringList pageLinks(const QString &page)
+{
+    static const QRegularExpression reference(
+        QStringLiteral("(?:HREF|SRC|BACKGROUND)=(?:\"([^\"]*)\"|([^ >\"]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList links;
+    for (auto match = reference.globalMatch(page); match.hasNext();) {
+        const auto found = match.next();
+        QString link = found.captured(1).isEmpty() ? found.captured(2) : found.captured(1);
+        if (link.startsWith(QStringLiteral("https://")))
+            continue;
+        link.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        links.append(QUrl::fromPercentEncoding(link.toUtf8()));
+    }
+    return links;
 }
 
 // A document holding the files at `paths` as items, in order, each marked present (the

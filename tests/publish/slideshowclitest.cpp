@@ -47,6 +47,10 @@ TEST(SlideShowCli, MakesAPackageAndRefusesBadInputCleanly)
         "--music", media + QStringLiteral("/song.wav") });
     ASSERT_EQ(made.status, 0) << qPrintable(made.err);
     EXPECT_TRUE(made.out.contains(QStringLiteral("3 pictures in")));
+    // Two seconds of music for three pictures of at least a second each.
+    EXPECT_TRUE(made.out.contains(QStringLiteral("timing: the music (2 s) is shorter than 3 "
+                                                 "pictures at 1 s each")))
+        << qPrintable(made.out);
     SlideShowFile show;
     ASSERT_TRUE(decodeSlideShow(fileBytes(out + QStringLiteral("/show/slide.sld")), show));
     ASSERT_EQ(show.entries.size(), 3);

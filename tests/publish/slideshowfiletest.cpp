@@ -121,6 +121,45 @@ TEST(SlideShowFile, LayoutSoundLengthsAndAutoRunLines)
     EXPECT_EQ(slideMilliseconds(three, 1), kPlainSlideMilliseconds);
 }
 
+// The sentence the summary and the wizard give follows slideMilliseconds: music shorter than a
+// second a picture ends before the pictures, music shared ends with them, the longest time stops
+// the music early.
+TEST(SlideShowFile, TimingTextSaysHowMusicAndPicturesLineUp)
+{
+    const struct {
+        ShowSound sound;
+        std::uint32_t musicSeconds;
+        int pictures;
+        const char *says;
+    } cases[] = {
+        { ShowSound::Music, 2, 3,
+            "the music (2 s) is shorter than 3 pictures at 1 s each: each picture shows for 1 s, "
+            "the music ends after picture 2 and the last 1 picture shows in silence" },
+        { ShowSound::Music, 1, 4, "music ends after picture 1 and the last 3 pictures show" },
+        { ShowSound::Music, 3, 3, "shared by 3 pictures: each shows for 1 s and the show ends" },
+        { ShowSound::Music, 10, 4,
+            "the music (10 s, counted in whole seconds) is shared by 4 pictures: each shows for "
+            "2.5 s and the show ends with the music" },
+        { ShowSound::Music, 10, 3, "each shows for 3.333 s" },
+        { ShowSound::Music, 200000, 2,
+            "the music (200000 s) is longer than 2 pictures can show at the longest time of "
+            "86400 s each: the show ends before the music" },
+        { ShowSound::PictureSounds, 0, 3,
+            "each picture shows as long as its sound plays (at least 1 s); a picture without a "
+            "sound shows for 5 s" },
+        { ShowSound::None, 0, 3, "each picture shows for 5 s" },
+    };
+    for (const auto &c : cases) {
+        SlideShowFile show;
+        show.sound = c.sound;
+        show.musicSeconds = c.musicSeconds;
+        for (int i = 0; i < c.pictures; ++i)
+            show.entries.append(entry(QStringLiteral("p%1.JPG").arg(i), 10));
+        const QString text = showTimingText(show);
+        EXPECT_TRUE(text.contains(QLatin1String(c.says))) << qPrintable(text);
+    }
+}
+
 TEST(SlideShowFile, ReaderRefusesOrContainsHostileFiles)
 {
     SlideShowFile show;

@@ -111,6 +111,10 @@ TEST(SlideShowWizard, SoundChoicesWriteTheShowFileAndFinishDeliversThePackage)
     EXPECT_EQ(show.entries.at(1).notes, QStringLiteral("by the sea"));
     EXPECT_EQ(show.entries.at(1).thumbnail.size(), qsizetype(doc.item(1)->info()->dataSize));
     EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("voice.wav")));
+    // The last page says how the pictures and their sounds line up before Finish.
+    EXPECT_TRUE(destination->subTitle().contains(
+        QStringLiteral("Timing: each picture shows as long as its sound plays")))
+        << qPrintable(destination->subTitle());
     EXPECT_EQ(control<QLabel>(destination, SlideDestinationControl::kNeededSize)->text(),
         QString::number(sound->neededBytes()) + u' ');
 

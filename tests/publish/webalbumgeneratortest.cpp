@@ -145,9 +145,6 @@ TEST(WebAlbumGenerator, EveryLinkOfEveryThemeNamesAFileOfTheSite)
     const QStringList names = { QStringLiteral("what?.jpg"), QStringLiteral("a:b<c>.jpg"),
         QStringLiteral("x;y=z+w,.jpg"), QStringLiteral("100%2 & #1.jpg"),
         QStringLiteral("ctl\u0001\u001f.jpg"), QStringLiteral("\u00fcber.jpg") };
-    static const QRegularExpression reference(
-        QStringLiteral("(?:HREF|SRC|BACKGROUND)=(?:\"([^\"]*)\"|([^ >\"]+))"),
-        QRegularExpression::CaseInsensitiveOption);
     for (int theme = 0; theme < 5; ++theme) {
         SCOPED_TRACE(theme);
         Album album;
@@ -167,15 +164,9 @@ TEST(WebAlbumGenerator, EveryLinkOfEveryThemeNamesAFileOfTheSite)
         int links = 0;
         for (const QString &pageName : QDir(site).entryList({ QStringLiteral("*.html") })) {
             const QString page = QString::fromUtf8(fileBytes(site + u'/' + pageName));
-            for (auto match = reference.globalMatch(page); match.hasNext();) {
-                const auto found = match.next();
-                QString link = found.captured(1).isEmpty() ? found.captured(2) : found.captured(1);
-                if (link.startsWith(QStringLiteral("https://")))
-                    continue;
-                link.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-                const QString file = QUrl::fromPercentEncoding(link.toUtf8());
+            for (const QString &file : pageLinks(page)) {
                 EXPECT_TRUE(QFileInfo::exists(site + u'/' + file))
-                    << qPrintable(pageName) << ": " << qPrintable(found.captured(0));
+                    << qPrintable(pageName) << ": " << qPrintable(file);
                 ++links;
             }
         }

@@ -145,7 +145,7 @@ int runClip(const QStringList &args)
         }
     }
     const ClipStats stats = recordClip(*driver, file, setup, seconds);
-    const qint64 expected = qint64(seconds * 1000000.0 / double(driver->microSecPerFrame()) + 0.5);
+    const qint64 expected = framesForSeconds(seconds, driver->microSecPerFrame());
     cliOut(
         fillIn(QStringLiteral("%1: %2x%3 at %4 fps, frames expected %5, written %6, dropped %7\n"),
             file, driver->frameSize().width(), driver->frameSize().height(),

@@ -8,6 +8,7 @@
 #include "albumcommandsupport.h"
 #include "core/appsettings.h"
 #include "media/scansource.h"
+#include "platform/fillin.h"
 
 #include <QHash>
 
@@ -124,6 +125,9 @@ int runInto(const QStringList &args)
         return cliFail(source, manager.lastError());
     if (!applyOptions(manager, values))
         return 1;
+    // A value beyond the device is not refused by it but cut to what it can do: say so.
+    for (const QString &adjusted : manager.takeAdjustments())
+        cliErr(fillIn(QStringLiteral("%1 scan: %2: %3\n"), cliProgramName(), source, adjusted));
     // The same life cycle as the scan dialog: enabled in mode 3, one transfer, close request.
     manager.setMemoryTransfer();
     manager.enableSource();

@@ -158,9 +158,9 @@ int runSlideShow(const QStringList &args)
         places.append(parsed->folder);
     if (!parsed->iso.isEmpty())
         places.append(parsed->iso);
-    cliOut(fillIn(QStringLiteral("%1 in %2\n"),
+    cliOut(fillIn(QStringLiteral("%1 in %2\ntiming: %3\n"),
         countedText(qint64(package.show().entries.size()), u"picture", u"pictures"),
-        places.join(QStringLiteral(" and "))));
+        places.join(QStringLiteral(" and ")), showTimingText(package.show())));
     return problems.isEmpty() ? 0 : 1;
 }
 
@@ -172,7 +172,8 @@ const CliRegistration registration({ kCommand,
         "The package: slideshow.exe (the player), slide.sld, the pictures as JPEG files,\n"
         "the sound files and slideshow.html, which plays the show in a web browser.\n"
         "--items       item numbers and ranges (from 0) in show order; default all pictures\n"
-        "--music       one WAVE file plays through the whole show\n"
+        "--music       one WAVE file plays once; its length is shared by the pictures\n"
+        "              (at least 1 s each: shorter music ends before the pictures)\n"
         "--item-sounds each picture plays its attached sound\n"
         "--iso         put the package on a disc image OUT.iso too (FOLDER may then be left out)\n"
         "--disc-folder the package goes into this disc folder; AutoRun.inf stays at the top\n"

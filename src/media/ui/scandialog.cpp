@@ -176,7 +176,20 @@ void ScanDialog::scan()
     setScanning(true);
     m_manager.transferReady();
     setScanning(false);
-    m_status->setText(m_manager.lastError());
+    showOutcome(m_manager.lastError());
+}
+
+void ScanDialog::showOutcome(const QString &error)
+{
+    // What the device cut to what it can do is said even when the scan went well.
+    const QStringList adjusted = m_manager.takeAdjustments();
+    QStringList lines;
+    if (!error.isEmpty())
+        lines.append(error);
+    if (!adjusted.isEmpty())
+        lines.append(tr("The scanner used other values than asked: %1.")
+                         .arg(adjusted.join(QStringLiteral("; "))));
+    m_status->setText(lines.join(u'\n'));
 }
 
 void ScanDialog::previewScan()
@@ -187,10 +200,9 @@ void ScanDialog::previewScan()
     setScanning(true);
     const OwnedBlock block(m_manager.scanPreview());
     setScanning(false);
-    if (!block) {
-        m_status->setText(m_manager.lastError());
+    showOutcome(block ? QString() : m_manager.lastError());
+    if (!block)
         return;
-    }
     m_preview->setPixmap(
         QPixmap::fromImage(previewImage(block.handle()))
             .scaled(m_preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -33,6 +33,9 @@ private:
     void applyOptions();
     bool cancelCheck();
     void setScanning(bool scanning);
+    // The status line after a scan or preview: `error`, then what the device used in place of
+    // the values asked.
+    void showOutcome(const QString &error);
 
     ScanSourceManager &m_manager;
     QComboBox *m_mode = nullptr;

@@ -138,7 +138,7 @@ void SoundPlayerWindow::updateTexts()
         const bool playing = player && player->isPlaying();
         if (!playing)
             m_waveTimer->stop();
-        const double seconds = m_wave->format().seconds(playing ? player->bytesPlayed() : 0);
+        const double seconds = playing ? player->secondsPlayed() : 0.0;
         m_position->setText(clockText(qint64(seconds * 1000)));
         m_mode->setText(modeText());
         return;

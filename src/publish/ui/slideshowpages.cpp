@@ -186,6 +186,14 @@ CSlideShow3::CSlideShow3(ItemPicker &picker, SlideShowPackage &package,
     setSubTitle(tr("Choose where the slide show goes, then choose Finish."));
 }
 
+void CSlideShow3::initializePage()
+{
+    DestinationPage::initializePage();
+    // The show file is written by now: say how its pictures and sound line up before Finish.
+    setSubTitle(tr("Choose where the slide show goes, then choose Finish.") + u'\n'
+        + tr("Timing: %1.").arg(showTimingText(m_package.show())));
+}
+
 qint64 CSlideShow3::neededBytes() const
 {
     return m_soundPage.neededBytes();

@@ -64,6 +64,7 @@ public:
     CSlideShow3(ItemPicker &picker, SlideShowPackage &package, const CSlideShow2 &soundPage,
         const QString &slideShowFolder, std::unique_ptr<CdDelivery> cd = {},
         QWidget *parent = nullptr);
+    void initializePage() override;
     bool validatePage() override;
 
 private:
